@@ -1,0 +1,7 @@
+#include "ui/core/label.h"
+
+namespace ui {
+
+CTextUI::CTextUI() { align_ = align::Left | align::Top | align::WordBreak; }
+
+} // namespace ui

@@ -1,0 +1,210 @@
+// One paint manager per window: owns the control tree, routes input to controls, keeps
+// fonts, focus, timers and the notification queue, lays out and paints.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "ui/core/control.h"
+#include "ui/core/messages.h"
+#include "ui/core/notify.h"
+#include "ui/core/render.h"
+
+namespace ui {
+
+// What the paint manager needs from the native window that hosts it.
+class IWindowHost {
+public:
+    virtual ~IWindowHost() = default;
+    virtual void HostInvalidate(const Rect& rc) = 0;
+    virtual void HostStartTimer(unsigned id, unsigned ms) = 0;
+    virtual void HostStopTimer(unsigned id) = 0;
+    virtual void HostSetCapture(bool on) = 0;
+    virtual void HostWake() = 0; // thread-safe: asks the loop to drain queued notifications
+    virtual Point HostClientOrigin() = 0; // screen position of the client area
+    virtual void HostSetCursorHand(bool hand) = 0;
+    virtual void HostTrackMouseLeave() = 0;
+    virtual unsigned HostModifiers() = 0; // mod:: bits held right now
+};
+
+class CPaintManagerUI {
+public:
+    CPaintManagerUI();
+    ~CPaintManagerUI();
+    CPaintManagerUI(const CPaintManagerUI&) = delete;
+    CPaintManagerUI& operator=(const CPaintManagerUI&) = delete;
+
+    void Init(IWindowHost* host, std::string windowClass);
+    IWindowHost* GetHost() const { return host_; }
+    const std::string& GetWindowClass() const { return windowClass_; }
+
+    // The control tree. The manager owns the root and deletes it.
+    bool AttachDialog(CControlUI* root);
+    CControlUI* GetRoot() const { return root_; }
+    CControlUI* FindControl(std::string_view name) const; // case-insensitive
+    CControlUI* FindControlAt(Point pt) const;
+    void RegisterName(CControlUI* control);  // called when a control's name or manager changes
+    void UnregisterName(CControlUI* control);
+    void ReapControl(CControlUI* control);   // a control is being destroyed
+
+    // Notifications
+    void AddNotifier(INotifyUI* notifier);
+    void RemoveNotifier(INotifyUI* notifier);
+    void AddMessageFilter(IMessageFilterUI* filter);
+    void RemoveMessageFilter(IMessageFilterUI* filter);
+    // Synchronous: every notifier is called now. Asynchronous: queued and delivered from
+    // the message loop after the current handler returns; safe from any thread.
+    void SendNotify(TNotifyUI& msg, bool async = false);
+    void SendNotify(CControlUI* sender, std::string_view type, WParam w = 0, LParam l = 0, bool async = false);
+    // Delivers queued notifications; the backend calls it from the message loop.
+    void DrainNotifications();
+    std::size_t PendingNotifications() const;
+
+    // Fonts. Sizes are logical; GetFont returns them scaled by the display scale.
+    void AddFont(int id, const FontSpec& font, bool isDefault = false);
+    bool HasFont(int id) const { return fonts_.count(id) != 0; }
+    FontSpec GetFont(int id) const; // the default font for an unknown id
+    FontSpec GetFontLogical(int id) const;
+    FontSpec GetDefaultFont() const;
+    void SetDefaultFont(const FontSpec& font);
+    int GetFontCount() const { return static_cast<int>(fonts_.size()); }
+    std::vector<int> GetFontIds() const;
+
+    // Default colours used by controls that set none.
+    Color GetDefaultTextColor() const { return defaultTextColor_; }
+    Color GetDefaultDisabledColor() const { return defaultDisabledColor_; }
+    Color GetDefaultAccentColor() const { return accentColor_; }
+    void SetDefaultTextColor(Color c) { defaultTextColor_ = c; }
+    void SetDefaultDisabledColor(Color c) { defaultDisabledColor_ = c; }
+    void SetAccentColor(Color c) { accentColor_ = c; }
+
+    // Display scale in percent (100 or 150), shared by every window of the process.
+    static void SetDisplayScale(int percent);
+    static int GetDisplayScale();
+    int Scale(int logical) const { return logical * s_displayScale / 100; }
+
+    // Window description from the skin
+    void SetInitSize(Size s) { initSize_ = s; }
+    Size GetInitSize() const { return initSize_; } // logical
+    Size GetScaledInitSize() const { return {Scale(initSize_.cx), Scale(initSize_.cy)}; }
+    void SetCaptionRect(const Rect& rc) { caption_ = rc; }
+    const Rect& GetCaptionRect() const { return caption_; }
+    void SetClientSize(Size s);
+    Size GetClientSize() const { return client_; }
+
+    // Layout and painting
+    void NeedUpdate();            // whole tree is laid out again before the next paint
+    bool IsUpdateNeeded() const { return needLayout_; }
+    void Invalidate(const Rect& rc);
+    void Invalidate();
+    void LayoutIfNeeded();
+    void Paint(IRenderer& r, const Rect& dirty);
+
+    // Focus, hot tracking, capture
+    CControlUI* GetFocus() const { return focus_; }
+    void SetFocus(CControlUI* control);
+    CControlUI* GetHot() const { return hot_; }
+    bool MoveFocus(bool forward);
+
+    // Timers for controls (GIF frames, smooth scrolling, tooltips)
+    void SetTimer(CControlUI* control, int id, unsigned ms);
+    void KillTimer(CControlUI* control, int id);
+    void KillTimers(CControlUI* control);
+    std::size_t ActiveTimerCount() const { return timers_.size(); }
+
+    // An overlay (open drop-down list) gets input first and is painted last.
+    void SetOverlay(CControlUI* overlay, CControlUI* owner);
+    CControlUI* GetOverlay() const { return overlay_; }
+
+    // Option groups: selecting one option unselects the others of its group.
+    void AddOptionGroup(const std::string& group, class COptionUI* option);
+    void RemoveOptionGroup(const std::string& group, class COptionUI* option);
+    std::vector<class COptionUI*> GetOptionGroup(const std::string& group) const;
+
+    // Images are loaded once per window, relative to the resource folder.
+    std::shared_ptr<Image> GetImage(const std::string& file);
+
+    // Input from the backend: window messages in, true when the toolkit used it.
+    bool MessageHandler(MsgId msg, WParam w, LParam l, LResult& result);
+    bool PreMessageHandler(MsgId msg, WParam w, LParam l, LResult& result);
+
+    // Styles from the skin: default attributes per control class, and named styles.
+    void AddDefaultAttributes(const std::string& className, std::vector<std::pair<std::string, std::string>> attrs);
+    const std::vector<std::pair<std::string, std::string>>* GetDefaultAttributes(std::string_view className) const;
+    void AddStyle(const std::string& name, std::vector<std::pair<std::string, std::string>> attrs);
+    const std::vector<std::pair<std::string, std::string>>* GetStyle(std::string_view name) const;
+
+    // Tooltip currently shown (drawn by the manager above everything else).
+    const std::string& GetShownToolTip() const { return tipText_; }
+
+    // The window moved on screen (the inspector reports screen positions).
+    void WindowMoved();
+
+    static std::uint64_t NowMs();
+
+private:
+    void DeliverNotify(TNotifyUI& msg);
+    void DispatchMouse(EventType type, Point pt, unsigned modifiers, int wheel = 0);
+    void SetHot(CControlUI* control, Point pt);
+    void SendEvent(CControlUI* control, TEventUI& ev);
+    void FireTimer(unsigned hostId);
+    void ShowToolTip(bool show);
+    void CollectFocusable(CControlUI* c, std::vector<CControlUI*>& out) const;
+
+    IWindowHost* host_ = nullptr;
+    std::string windowClass_;
+    CControlUI* root_ = nullptr;
+    std::unordered_map<std::string, CControlUI*> names_; // lower-cased name -> first control
+
+    std::vector<INotifyUI*> notifiers_;
+    std::vector<IMessageFilterUI*> filters_;
+    mutable std::mutex queueMutex_;
+    std::deque<TNotifyUI> queue_;
+    bool firstLayoutDone_ = false;
+
+    std::map<int, FontSpec> fonts_;
+    FontSpec defaultFont_;
+    Color defaultTextColor_ = 0xFFE9ECF1;
+    Color defaultDisabledColor_ = 0xFF5B6270;
+    Color accentColor_ = 0xFFFF4D3D;
+    static int s_displayScale;
+    std::unordered_map<std::string, std::vector<class COptionUI*>> groups_;
+
+    Size initSize_{800, 600};
+    Rect caption_;
+    Size client_;
+    bool needLayout_ = true;
+
+    CControlUI* focus_ = nullptr;
+    CControlUI* hot_ = nullptr;
+    CControlUI* captured_ = nullptr;
+    CControlUI* overlay_ = nullptr;
+    CControlUI* overlayOwner_ = nullptr;
+    Point lastMouse_;
+    bool mouseTracking_ = false;
+
+    struct TimerEntry {
+        CControlUI* control;
+        int id;
+        unsigned hostId;
+    };
+    std::vector<TimerEntry> timers_;
+    unsigned nextTimerId_ = 100;
+    static constexpr int kToolTipTimer = -1;
+    CControlUI* tipControl_ = nullptr;
+    std::string tipText_;
+    Rect tipRect_;
+
+    std::unordered_map<std::string, std::shared_ptr<Image>> images_;
+    std::unordered_map<std::string, std::vector<std::pair<std::string, std::string>>> defaults_;
+    std::unordered_map<std::string, std::vector<std::pair<std::string, std::string>>> styles_;
+};
+
+} // namespace ui

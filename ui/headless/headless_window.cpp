@@ -1,0 +1,403 @@
+// Native half of CWindowWnd for native tests: an in-memory window list, one message
+// queue (safe to post from any thread), a virtual clock for timers.
+#include <algorithm>
+#include <deque>
+#include <map>
+#include <mutex>
+
+#include "ui/core/control.h"
+#include "ui/core/utf8.h"
+#include "ui/headless/headless.h"
+
+namespace ui {
+
+struct NativeWindowState {
+    CWindowWnd* window = nullptr;
+    NativeHandle owner = nullptr;
+    std::string title;
+    Rect rect;
+    std::uint32_t style = 0;
+    bool visible = false;
+    bool enabled = true;
+    bool alive = true;
+    bool closing = false;
+    unsigned result = 0;
+    unsigned* modalResultOut = nullptr; // where ShowModal waits for the result
+    struct Timer {
+        unsigned interval;
+        unsigned due;
+    };
+    std::map<unsigned, Timer> timers;
+};
+
+namespace {
+
+struct Posted {
+    NativeHandle target;
+    MsgId msg;
+    WParam w;
+    LParam l;
+};
+
+struct World {
+    std::mutex mutex;
+    std::deque<Posted> queue;
+    std::vector<NativeWindowState*> windows; // alive windows, creation order
+    unsigned now = 0;
+    unsigned modifiers = 0;
+    headless::ModalScript modalScript;
+    bool quit = false;
+    int quitCode = 0;
+};
+
+World& W() {
+    static World w;
+    return w;
+}
+
+NativeWindowState* StateOf(NativeHandle h) {
+    for (NativeWindowState* s : W().windows)
+        if (s == h && s->alive) return s;
+    return nullptr;
+}
+
+void DestroyNative(NativeWindowState* s) {
+    if (!s || !s->alive) return;
+    CWindowWnd* w = s->window;
+    w->HandleMessage(msg::Destroy, 0, 0);
+    s->alive = false;
+    s->timers.clear();
+    if (s->modalResultOut) *s->modalResultOut = s->result;
+    auto& list = W().windows;
+    list.erase(std::remove(list.begin(), list.end(), s), list.end());
+    // Re-enable the owner a modal window disabled.
+    if (NativeWindowState* owner = StateOf(s->owner)) owner->enabled = true;
+    NativeHandle h = s;
+    w->OnFinalMessage(h); // may delete the window object (and with it s)
+}
+
+} // namespace
+
+CWindowWnd::CWindowWnd() = default;
+
+CWindowWnd::~CWindowWnd() {
+    if (native_ && native_->alive) {
+        native_->alive = false;
+        auto& list = W().windows;
+        list.erase(std::remove(list.begin(), list.end(), native_.get()), list.end());
+    }
+}
+
+bool CWindowWnd::Create(NativeHandle owner, std::string_view title, std::uint32_t styleBits, std::uint32_t, int x, int y, int cx, int cy) {
+    native_ = std::make_unique<NativeWindowState>();
+    native_->window = this;
+    native_->owner = owner;
+    native_->title = std::string(title);
+    native_->style = styleBits;
+    native_->rect = {x, y, x + (cx > 0 ? cx : 640), y + (cy > 0 ? cy : 480)};
+    hwnd_ = native_.get();
+    W().windows.push_back(native_.get());
+    if (HandleMessage(msg::Create, 0, 0) == -1) {
+        DestroyNative(native_.get());
+        hwnd_ = nullptr;
+        return false;
+    }
+    const Rect rc = native_->rect;
+    HandleMessage(msg::Size, 0, MakeLParam(rc.width(), rc.height()));
+    if (styleBits & style::Visible) native_->visible = true;
+    return true;
+}
+
+unsigned CWindowWnd::ShowModal() {
+    NativeWindowState* s = native_.get();
+    if (!s || !s->alive) return 0;
+    s->visible = true;
+    if (NativeWindowState* owner = StateOf(s->owner)) owner->enabled = false;
+    NativeHandle self = s;
+    unsigned result = 0;
+    s->modalResultOut = &result;
+    if (W().modalScript) W().modalScript(*this);
+    headless::Pump();
+    // A window nobody closed would block a real user; in tests it ends with 0.
+    if (StateOf(self)) {
+        s->result = 0;
+        DestroyNative(s);
+        return 0;
+    }
+    return result;
+}
+
+void CWindowWnd::Close(unsigned result) {
+    if (!native_ || !native_->alive || native_->closing) return;
+    native_->result = result;
+    PostMessage(msg::Close, 0, 0);
+}
+
+void CWindowWnd::ShowWindow(bool show, bool) {
+    if (native_) native_->visible = show;
+}
+
+void CWindowWnd::CenterWindow() {
+    if (!native_) return;
+    Rect area{0, 0, 1920, 1080};
+    if (NativeWindowState* owner = StateOf(native_->owner)) area = owner->rect;
+    const Rect rc = native_->rect;
+    const int left = area.left + (area.width() - rc.width()) / 2;
+    const int top = area.top + (area.height() - rc.height()) / 2;
+    MoveWindow({left, top, left + rc.width(), top + rc.height()});
+}
+
+void CWindowWnd::MoveWindow(const Rect& r, bool) {
+    if (!native_) return;
+    const bool resized = r.width() != native_->rect.width() || r.height() != native_->rect.height();
+    native_->rect = r;
+    if (resized) HandleMessage(msg::Size, 0, MakeLParam(r.width(), r.height()));
+}
+
+Rect CWindowWnd::GetWindowRect() const { return native_ ? native_->rect : Rect{}; }
+NativeHandle CWindowWnd::GetOwner() const { return native_ ? native_->owner : nullptr; }
+
+LResult CWindowWnd::SendMessage(MsgId m, WParam w, LParam l) {
+    if (!native_ || !native_->alive) return 0;
+    return HandleMessage(m, w, l);
+}
+
+bool CWindowWnd::PostMessage(MsgId m, WParam w, LParam l) {
+    if (!native_) return false;
+    std::lock_guard lock(W().mutex);
+    W().queue.push_back({native_.get(), m, w, l});
+    return true;
+}
+
+void CWindowWnd::SetWindowText(std::string_view utf8) {
+    if (native_) native_->title = std::string(utf8);
+}
+
+std::string CWindowWnd::GetWindowText() const { return native_ ? native_->title : std::string(); }
+
+LResult CWindowWnd::HandleMessage(MsgId m, WParam w, LParam l) { return DefaultProc(m, w, l); }
+
+void CWindowWnd::OnFinalMessage(NativeHandle) {}
+
+LResult CWindowWnd::DefaultProc(MsgId m, WParam w, LParam) {
+    if (m == msg::Close && native_ && native_->alive) {
+        native_->closing = true;
+        DestroyNative(native_.get());
+    }
+    if (m == msg::SysCommand && w == syscmd::Minimize && native_) native_->visible = false;
+    return 0;
+}
+
+void CWindowWnd::HostInvalidate(const Rect&) {}
+
+void CWindowWnd::HostStartTimer(unsigned id, unsigned ms) {
+    if (native_) native_->timers[id] = {std::max(1u, ms), W().now + std::max(1u, ms)};
+}
+
+void CWindowWnd::HostStopTimer(unsigned id) {
+    if (native_) native_->timers.erase(id);
+}
+
+void CWindowWnd::HostSetCapture(bool) {}
+
+void CWindowWnd::HostWake() {
+    if (!native_) return;
+    std::lock_guard lock(W().mutex);
+    W().queue.push_back({native_.get(), msg::DrainNotifications, 0, 0});
+}
+
+Point CWindowWnd::HostClientOrigin() { return native_ ? Point{native_->rect.left, native_->rect.top} : Point{}; }
+void CWindowWnd::HostSetCursorHand(bool) {}
+void CWindowWnd::HostTrackMouseLeave() {}
+unsigned CWindowWnd::HostModifiers() { return W().modifiers; }
+
+int RunMessageLoop() {
+    W().quit = false;
+    while (!W().quit) {
+        if (headless::Pump() == 0) break;
+    }
+    return W().quitCode;
+}
+
+void PostQuit(int code) {
+    W().quit = true;
+    W().quitCode = code;
+}
+
+Size ScreenSize() { return {1920, 1080}; }
+
+namespace headless {
+
+int Pump() {
+    int delivered = 0;
+    for (;;) {
+        Posted p;
+        {
+            std::lock_guard lock(W().mutex);
+            if (W().queue.empty()) break;
+            p = W().queue.front();
+            W().queue.pop_front();
+        }
+        NativeWindowState* s = StateOf(p.target);
+        if (!s) continue;
+        s->window->HandleMessage(p.msg, p.w, p.l);
+        ++delivered;
+    }
+    return delivered;
+}
+
+unsigned Now() { return W().now; }
+
+int ActiveTimers() {
+    int n = 0;
+    for (NativeWindowState* s : W().windows) n += static_cast<int>(s->timers.size());
+    return n;
+}
+
+void AdvanceTime(unsigned ms) {
+    const unsigned end = W().now + ms;
+    for (;;) {
+        // Next due timer over all windows.
+        NativeWindowState* best = nullptr;
+        unsigned bestId = 0, bestDue = end + 1;
+        for (NativeWindowState* s : W().windows)
+            for (const auto& [id, t] : s->timers)
+                if (t.due < bestDue) {
+                    best = s;
+                    bestId = id;
+                    bestDue = t.due;
+                }
+        if (!best) break;
+        W().now = bestDue;
+        best->timers[bestId].due = bestDue + best->timers[bestId].interval;
+        best->window->HandleMessage(msg::Timer, bestId, 0);
+        Pump();
+    }
+    W().now = end;
+    Pump();
+}
+
+static void Mouse(CWindowWnd& w, MsgId m, Point p) {
+    w.SendMessage(m, 0, MakeLParam(p.x, p.y));
+    Pump();
+}
+
+void MouseMove(CWindowWnd& w, Point p) { Mouse(w, msg::MouseMove, p); }
+void MouseDown(CWindowWnd& w, Point p) {
+    Mouse(w, msg::MouseMove, p);
+    Mouse(w, msg::LButtonDown, p);
+}
+void MouseUp(CWindowWnd& w, Point p) { Mouse(w, msg::LButtonUp, p); }
+void Click(CWindowWnd& w, Point p) {
+    NativeHandle h = w.GetHWND();
+    MouseDown(w, p);
+    if (IsWindow(h)) MouseUp(w, p);
+}
+void DoubleClick(CWindowWnd& w, Point p) {
+    NativeHandle h = w.GetHWND();
+    Click(w, p);
+    if (IsWindow(h)) Mouse(w, msg::LButtonDblClk, p);
+    if (IsWindow(h)) Mouse(w, msg::LButtonUp, p);
+}
+void RightClick(CWindowWnd& w, Point p) {
+    Mouse(w, msg::MouseMove, p);
+    Mouse(w, msg::RButtonUp, p);
+}
+void Wheel(CWindowWnd& w, Point p, int delta) {
+    const Point o = w.HostClientOrigin();
+    w.SendMessage(msg::MouseWheel, static_cast<WParam>(static_cast<std::uint16_t>(delta)) << 16, MakeLParam(p.x + o.x, p.y + o.y));
+    Pump();
+}
+
+void KeyPress(CWindowWnd& w, int vk, unsigned modifiers) {
+    NativeHandle h = w.GetHWND();
+    W().modifiers = modifiers;
+    w.SendMessage(modifiers & mod::Alt ? msg::SysKeyDown : msg::KeyDown, static_cast<WParam>(vk), 0);
+    Pump();
+    if (IsWindow(h)) w.SendMessage(msg::KeyUp, static_cast<WParam>(vk), 0);
+    W().modifiers = 0;
+    Pump();
+}
+
+void TypeText(CWindowWnd& w, const std::string& utf8) {
+    for (std::size_t i = 0; i < utf8.size();) {
+        const std::size_t next = utf8::NextBoundary(utf8, i);
+        // Decode the code point.
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        char32_t cp = c < 0x80 ? c : (c >> 5) == 6 ? (c & 0x1F) : (c >> 4) == 14 ? (c & 0x0F) : (c & 0x07);
+        for (std::size_t k = i + 1; k < next; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[k]) & 0x3F);
+        w.SendMessage(msg::Char, cp, 0);
+        Pump();
+        i = next;
+    }
+}
+
+void ClickControl(CWindowWnd& w, CControlUI* c) {
+    const Rect rc = c->GetPos();
+    Click(w, {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+}
+
+void SetModalScript(ModalScript script) { W().modalScript = std::move(script); }
+
+bool IsWindow(NativeHandle h) { return StateOf(h) != nullptr; }
+bool IsWindowVisible(NativeHandle h) {
+    NativeWindowState* s = StateOf(h);
+    return s && s->visible;
+}
+bool IsWindowEnabled(NativeHandle h) {
+    NativeWindowState* s = StateOf(h);
+    return s && s->enabled;
+}
+
+std::vector<CWindowWnd*> Windows() {
+    std::vector<CWindowWnd*> out;
+    for (NativeWindowState* s : W().windows) out.push_back(s->window);
+    return out;
+}
+
+namespace {
+class Recorder : public IRenderer {
+public:
+    std::vector<PaintOp> ops;
+    void FillRect(const Rect& r, Color c, int) override { ops.push_back({"fill", r, c, {}}); }
+    void FillGradient(const Rect& r, Color a, Color, int) override { ops.push_back({"gradient", r, a, {}}); }
+    void DrawBorder(const Rect& r, Color c, int, int) override { ops.push_back({"border", r, c, {}}); }
+    void FillEllipse(const Rect& r, Color c) override { ops.push_back({"ellipse", r, c, {}}); }
+    void DrawEllipse(const Rect& r, Color c, int) override { ops.push_back({"ellipse-outline", r, c, {}}); }
+    void DrawLine(Point a, Point b, Color c, int) override { ops.push_back({"line", {a.x, a.y, b.x, b.y}, c, {}}); }
+    void FillPolygon(const std::vector<Point>&, Color c) override { ops.push_back({"polygon", {}, c, {}}); }
+    void DrawText(const Rect& r, std::string_view t, const FontSpec&, Color c, unsigned) override {
+        ops.push_back({"text", r, c, std::string(t)});
+    }
+    void DrawImage(const Image& img, const Rect& src, const Rect& dest, int frame, int) override {
+        ops.push_back({"image", dest, 0,
+                       std::to_string(img.width) + "x" + std::to_string(img.height) + " src " + std::to_string(src.left) + "," +
+                           std::to_string(src.top) + "," + std::to_string(src.right) + "," + std::to_string(src.bottom) +
+                           " frame " + std::to_string(frame)});
+    }
+    void PushClip(const Rect& r) override { ops.push_back({"clip", r, 0, {}}); }
+    void PopClip() override { ops.push_back({"unclip", {}, 0, {}}); }
+};
+} // namespace
+
+std::vector<PaintOp> Paint(CWindowWnd& w) {
+    Recorder r;
+    auto* impl = dynamic_cast<WindowImplBase*>(&w);
+    if (!impl) return {};
+    const Size client = impl->GetPaintManager().GetClientSize();
+    impl->GetPaintManager().Paint(r, {0, 0, client.cx, client.cy});
+    return r.ops;
+}
+
+void Reset() {
+    // Destroy what tests left open, newest first.
+    while (!W().windows.empty()) DestroyNative(W().windows.back());
+    std::lock_guard lock(W().mutex);
+    W().queue.clear();
+    W().modalScript = nullptr;
+    W().modifiers = 0;
+    W().quit = false;
+}
+
+} // namespace headless
+} // namespace ui
