@@ -197,6 +197,7 @@ void CComboUI::DropDown() {
     drop_->Place();
     drop_->EnsureVisible(curSel_);
     manager_->SetOverlay(drop_, this);
+    manager_->NeedUpdate(); // the inspector lists the rows where they are shown
     Notify(notify::DropDown);
     Invalidate();
 }

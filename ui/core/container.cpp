@@ -16,6 +16,11 @@ CContainerUI::~CContainerUI() {
     for (CControlUI* c : items_) delete c;
 }
 
+static void ReapSubtree(CPaintManagerUI& pm, CControlUI* c) {
+    pm.ReapControl(c);
+    for (int i = 0; i < c->GetChildCount(); ++i) ReapSubtree(pm, c->GetChildAt(i));
+}
+
 bool CContainerUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
 
 bool CContainerUI::AddAt(CControlUI* control, int index) {
@@ -36,7 +41,10 @@ bool CContainerUI::RemoveAt(int index, bool doNotDestroy) {
     CControlUI* c = items_[index];
     items_.erase(items_.begin() + index);
     if (doNotDestroy) {
-        if (manager_) manager_->ReapControl(c);
+        // The whole subtree leaves the window, not just its top: focus, hot tracking,
+        // capture, timers and queued notifications must not keep pointing into it (they
+        // would dangle once the caller deletes it, as the subtree has no manager by then).
+        if (manager_) ReapSubtree(*manager_, c);
         c->SetManager(nullptr, nullptr);
     } else {
         delete c;

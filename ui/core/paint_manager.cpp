@@ -41,7 +41,11 @@ std::uint64_t CPaintManagerUI::NowMs() {
 
 bool CPaintManagerUI::AttachDialog(CControlUI* root) {
     if (!root) return false;
-    delete root_;
+    // Detach the old tree before deleting it: controls being destroyed unregister their
+    // names, and that must not walk into the half-deleted tree.
+    CControlUI* old = root_;
+    root_ = nullptr;
+    delete old;
     names_.clear();
     root_ = root;
     root_->SetManager(this, nullptr);
@@ -61,10 +65,24 @@ void CPaintManagerUI::RegisterName(CControlUI* control) {
     names_.emplace(ToLowerAscii(control->GetName()), control); // the first control of a name wins
 }
 
+// First control in tree order (other than `except`) whose name is lowerName.
+static CControlUI* FindNamedInTree(CControlUI* c, const std::string& lowerName, const CControlUI* except) {
+    if (!c) return nullptr;
+    if (c != except && !c->GetName().empty() && ToLowerAscii(c->GetName()) == lowerName) return c;
+    for (int i = 0; i < c->GetChildCount(); ++i)
+        if (CControlUI* found = FindNamedInTree(c->GetChildAt(i), lowerName, except)) return found;
+    return nullptr;
+}
+
 void CPaintManagerUI::UnregisterName(CControlUI* control) {
     if (control->GetName().empty()) return;
-    auto it = names_.find(ToLowerAscii(control->GetName()));
-    if (it != names_.end() && it->second == control) names_.erase(it);
+    const std::string key = ToLowerAscii(control->GetName());
+    auto it = names_.find(key);
+    if (it == names_.end() || it->second != control) return;
+    names_.erase(it);
+    // Another control of the window may carry the same name (only the first one is
+    // registered): it takes the name over, or FindControl would miss a control that exists.
+    if (CControlUI* next = FindNamedInTree(root_, key, control)) names_.emplace(key, next);
 }
 
 void CPaintManagerUI::ReapControl(CControlUI* control) {

@@ -105,7 +105,8 @@ GdiRenderer::GdiRenderer(BackBuffer& buffer) : buffer_(buffer) {
                                                  static_cast<BYTE*>(buffer.bits()));
     g_ = std::make_unique<Gdiplus::Graphics>(surface_.get());
     g_->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-    g_->SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
+    // Pixel centres sit on integer coordinates: fills from (l,t) with size (w,h) cover
+    // exactly those pixels, and a 1 px stroke on an integer coordinate covers one column.
     g_->SetInterpolationMode(Gdiplus::InterpolationModeBilinear);
 }
 
@@ -161,9 +162,9 @@ void GdiRenderer::FillGradient(const Rect& r, Color top, Color bottom, int radiu
 void GdiRenderer::DrawBorder(const Rect& r, Color c, int width, int radius) {
     if (r.empty() || !alphaOf(c) || width <= 0) return;
     Gdiplus::Pen pen(ToGdip(c), float(width));
-    const float inset = width / 2.0f;
+    const float inset = (width - 1) / 2.0f;
     Gdiplus::GraphicsPath path;
-    RoundRectPath(path, r.left + inset, r.top + inset, r.width() - width, r.height() - width, std::max(0.0f, radius - inset));
+    RoundRectPath(path, r.left + inset, r.top + inset, float(r.width() - width), float(r.height() - width), std::max(0.0f, radius - inset));
     g_->DrawPath(&pen, &path);
 }
 
@@ -176,7 +177,7 @@ void GdiRenderer::FillEllipse(const Rect& r, Color c) {
 void GdiRenderer::DrawEllipse(const Rect& r, Color c, int width) {
     if (r.empty()) return;
     Gdiplus::Pen pen(ToGdip(c), float(width));
-    const float inset = width / 2.0f;
+    const float inset = (width - 1) / 2.0f;
     g_->DrawEllipse(&pen, r.left + inset, r.top + inset, r.width() - float(width), r.height() - float(width));
 }
 

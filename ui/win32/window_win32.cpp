@@ -162,7 +162,8 @@ void CWindowWnd::CenterWindow() {
     if (owner && IsWindowVisible(owner) && !IsIconic(owner)) {
         ::GetWindowRect(owner, &area);
     } else {
-        MONITORINFO mi{sizeof(mi)};
+        MONITORINFO mi{};
+        mi.cbSize = sizeof(mi);
         GetMonitorInfoW(MonitorFromWindow(h, MONITOR_DEFAULTTONEAREST), &mi);
         area = mi.rcWork;
     }
@@ -274,7 +275,10 @@ void CWindowWnd::HostSetCursorHand(bool hand) {
 
 void CWindowWnd::HostTrackMouseLeave() {
     if (!hwnd_) return;
-    TRACKMOUSEEVENT t{sizeof(t), TME_LEAVE, static_cast<HWND>(hwnd_), 0};
+    TRACKMOUSEEVENT t{};
+    t.cbSize = sizeof(t);
+    t.dwFlags = TME_LEAVE;
+    t.hwndTrack = static_cast<HWND>(hwnd_);
     TrackMouseEvent(&t);
 }
 

@@ -1,0 +1,78 @@
+# Halvoren: `make run` builds and starts the program, `make test` builds and runs every test.
+# Everything else is here for developers: dist, screenshots, bench.
+
+BUILD      := build
+ROOT       := $(CURDIR)
+NATIVE     := $(BUILD)/native
+RELNATIVE  := $(BUILD)/native-release
+FUZZ       := $(BUILD)/fuzz
+WIN64      := $(BUILD)/win64
+WIN32      := $(BUILD)/win32
+DIST       := $(BUILD)/dist
+EMULATOR   := $(ROOT)/tools/wine-exec
+
+CMAKE_NATIVE = cmake -S . -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -Wno-dev
+CMAKE_WIN    = cmake -S . -G Ninja -Wno-dev
+
+.PHONY: all deps native native-release fuzz win64 win32 dist-dir dist run test screenshots bench clean
+
+all: dist-dir
+
+deps:
+	@tools/install-deps
+
+$(NATIVE)/build.ninja:
+	@$(CMAKE_NATIVE) -B $(NATIVE) -DCMAKE_BUILD_TYPE=Debug -DHALVOREN_SANITIZE=ON >/dev/null
+
+$(RELNATIVE)/build.ninja:
+	@$(CMAKE_NATIVE) -B $(RELNATIVE) -DCMAKE_BUILD_TYPE=Release -DHALVOREN_TESTS=OFF >/dev/null
+
+$(FUZZ)/build.ninja:
+	@$(CMAKE_NATIVE) -B $(FUZZ) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHALVOREN_FUZZ=ON -DHALVOREN_TESTS=OFF >/dev/null
+
+$(WIN64)/build.ninja:
+	@$(CMAKE_WIN) -B $(WIN64) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_CROSSCOMPILING_EMULATOR=$(EMULATOR) >/dev/null
+
+$(WIN32)/build.ninja:
+	@$(CMAKE_WIN) -B $(WIN32) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release -DHALVOREN_TESTS=OFF >/dev/null
+
+native: deps $(NATIVE)/build.ninja
+	@ninja -C $(NATIVE) --quiet
+
+native-release: deps $(RELNATIVE)/build.ninja
+	@ninja -C $(RELNATIVE) --quiet
+
+fuzz: deps $(FUZZ)/build.ninja
+	@ninja -C $(FUZZ) --quiet
+
+win64: deps $(WIN64)/build.ninja
+	@ninja -C $(WIN64) --quiet
+
+win32: deps $(WIN32)/build.ninja
+	@ninja -C $(WIN32) --quiet
+
+# The installed layout of the program.
+dist-dir: win64
+	@rm -rf $(DIST)
+	@cmake --install $(WIN64) --prefix $(DIST) >/dev/null
+
+dist: dist-dir
+	@rm -f $(BUILD)/Halvoren.zip
+	@cd $(DIST) && zip -qr ../Halvoren.zip .
+	@echo "$(BUILD)/Halvoren.zip"
+
+run: dist-dir
+	@tools/run-program
+
+test: deps
+	@tools/run-tests
+
+screenshots: dist-dir
+	@tools/with-xvfb tools/take-screenshots
+
+bench: native-release win64
+	@tools/run-bench
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,93 @@
+# Shell helpers for driving the real program under Wine on an X display: start it with the
+# inspector on, find controls by name in the inspector file, click them with real X input,
+# take screenshots. Sourced by the end-to-end tests and the screenshot script.
+
+HV_ROOT=${HV_ROOT:-$(cd "$(dirname "$0")/.." && pwd)}
+HV_DIST=${HV_DIST:-$HV_ROOT/build/dist}
+HV_WORK=${HV_WORK:-$HV_ROOT/build/e2e}
+HV_INSPECT="$HV_WORK/inspect.txt"
+HV_PID=""
+
+hv_start() {
+    mkdir -p "$HV_WORK"
+    rm -f "$HV_INSPECT"
+    HALVOREN_INSPECT="$HV_INSPECT" "$HV_ROOT/tools/wine-exec" "$HV_DIST/Halvoren.exe" "$@" &
+    HV_PID=$!
+}
+
+# Waits until the inspector lists a visible control of that name (default: 30 s).
+hv_wait_control() {
+    _hv_tries=${2:-300}
+    while [ "$_hv_tries" -gt 0 ]; do
+        if [ -s "$HV_INSPECT" ] && awk -F'\t' -v n="$1" 'tolower($2)==tolower(n) && $5=="1" {found=1} END {exit !found}' "$HV_INSPECT"; then
+            return 0
+        fi
+        sleep 0.1
+        _hv_tries=$((_hv_tries - 1))
+    done
+    echo "control '$1' did not appear" >&2
+    return 1
+}
+
+# Rectangle of the n-th (1-based) control of a class, e.g. the rows of an open drop-down.
+hv_nth_rect() {
+    awk -F'\t' -v cls="$1" -v want="$2" '$3==cls {n++; if (n==want) {print $4; exit}}' "$HV_INSPECT"
+}
+
+# Prints one column of a control's inspector line: rect, visible, enabled, selected, value, text.
+hv_field() {
+    _hv_col=4
+    case $2 in rect) _hv_col=4 ;; visible) _hv_col=5 ;; enabled) _hv_col=6 ;; selected) _hv_col=7 ;; value) _hv_col=8 ;; text) _hv_col=9 ;; esac
+    awk -F'\t' -v n="$1" -v c="$_hv_col" 'tolower($2)==tolower(n) {print $c; exit}' "$HV_INSPECT"
+}
+
+# Clicks the centre of a control with the real X pointer.
+hv_click() {
+    _hv_rect=$(hv_field "$1" rect)
+    [ -n "$_hv_rect" ] || { echo "no control '$1'" >&2; return 1; }
+    hv_click_rect "$_hv_rect"
+}
+
+# Clicks the centre of a rectangle "left,top,right,bottom".
+hv_click_rect() {
+    _hv_x=$(echo "$1" | awk -F, '{print int(($1+$3)/2)}')
+    _hv_y=$(echo "$1" | awk -F, '{print int(($2+$4)/2)}')
+    xdotool mousemove "$_hv_x" "$_hv_y" sleep 0.05 click 1
+}
+
+# Waits until a control's field has the expected value (default 5 s).
+hv_wait_field() {
+    _hv_tries=${4:-50}
+    while [ "$_hv_tries" -gt 0 ]; do
+        [ "$(hv_field "$1" "$2")" = "$3" ] && return 0
+        sleep 0.1
+        _hv_tries=$((_hv_tries - 1))
+    done
+    echo "control '$1': $2 is '$(hv_field "$1" "$2")', expected '$3'" >&2
+    return 1
+}
+
+# Saves a PNG of the main window (the first control's rectangle) or of the whole screen.
+hv_shot() {
+    _hv_out=$1
+    mkdir -p "$(dirname "$_hv_out")"
+    _hv_rect=$(awk -F'\t' 'NR==1 {print $4}' "$HV_INSPECT")
+    if [ -n "$_hv_rect" ]; then
+        _hv_geo=$(echo "$_hv_rect" | awk -F, '{printf "%dx%d+%d+%d", $3-$1, $4-$2, $1, $2}')
+        import -window root -crop "$_hv_geo" +repage "$_hv_out"
+    else
+        import -window root "$_hv_out"
+    fi
+}
+
+hv_running() { [ -n "$HV_PID" ] && kill -0 "$HV_PID" 2>/dev/null; }
+
+hv_stop() {
+    if hv_running; then
+        hv_click closebtn 2>/dev/null
+        for _hv_i in $(seq 1 30); do hv_running || break; sleep 0.1; done
+        hv_running && kill "$HV_PID" 2>/dev/null
+    fi
+    wait "$HV_PID" 2>/dev/null
+    HV_PID=""
+}
