@@ -71,7 +71,7 @@ test: deps
 screenshots: dist-dir
 	@tools/with-xvfb tools/take-screenshots
 
-bench: native-release win64
+bench: native-release dist-dir
 	@tools/run-bench
 
 clean:

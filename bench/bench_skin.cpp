@@ -19,7 +19,7 @@ std::string LargeSkin() {
     int n = 0;
     for (int page = 0; page < 6; ++page) {
         s += "<VerticalLayout name=\"page_" + std::to_string(page) + "\" vscrollbar=\"true\">";
-        for (int row = 0; row < 25; ++row) {
+        for (int row = 0; row < 31; ++row) {
             s += "<HorizontalLayout height=\"32\" childpadding=\"4\">";
             s += "<Label text=\"Row " + std::to_string(row) + "\" width=\"120\"/>";
             s += "<Slider name=\"s_" + std::to_string(page) + "_" + std::to_string(row) + "\" min=\"0\" max=\"100\" value=\"40\"/>";

@@ -73,6 +73,9 @@ void CEditUI::Changed() {
 
 void CEditUI::ReplaceSelection(std::string_view with) {
     const std::size_t a = std::min(caret_, anchor_), b = std::max(caret_, anchor_);
+    // Deleting nothing (Backspace at the start, Delete at the end) changes no text, so it
+    // must not announce "textchanged".
+    if (a == b && with.empty()) return;
     std::string candidate = text_.substr(0, a);
     candidate.append(with);
     candidate.append(text_.substr(b));

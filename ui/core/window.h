@@ -123,5 +123,7 @@ int RunMessageLoop();
 void PostQuit(int code);
 // Screen size in physical pixels (full-screen client width and height).
 Size ScreenSize();
+// Work area (screen minus task bar) of the monitor that holds the point.
+Rect WorkAreaAt(Point screenPoint);
 
 } // namespace ui

@@ -225,6 +225,7 @@ void PostQuit(int code) {
 }
 
 Size ScreenSize() { return {1920, 1080}; }
+Rect WorkAreaAt(Point) { return {0, 0, 1920, 1040}; }
 
 namespace headless {
 

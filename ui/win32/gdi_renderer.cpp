@@ -139,6 +139,29 @@ void GdiRenderer::PopClip() {
 
 void GdiRenderer::FillRect(const Rect& r, Color c, int radius) {
     if (r.empty() || !alphaOf(c)) return;
+    if (radius <= 0 && alphaOf(c) == 0xFF) {
+        // Opaque rectangles are most of a window: plain GDI fills them much faster.
+        const Rect clipped = CurrentClip().intersect(r);
+        if (clipped.empty()) return;
+        SetDCBrushColor(buffer_.dc(), RGB(redOf(c), greenOf(c), blueOf(c)));
+        RECT rc{clipped.left, clipped.top, clipped.right, clipped.bottom};
+        ::FillRect(buffer_.dc(), &rc, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+        return;
+    }
+    if (alphaOf(c) == 0xFF && radius * 4 < std::min(r.width(), r.height()) * 3) {
+        // A large opaque rounded card: GDI fills the body, GDI+ only the four corners.
+        const int rad = std::min(radius, std::min(r.width(), r.height()) / 2);
+        FillRect({r.left + rad, r.top, r.right - rad, r.bottom}, c, 0);
+        FillRect({r.left, r.top + rad, r.left + rad, r.bottom - rad}, c, 0);
+        FillRect({r.right - rad, r.top + rad, r.right, r.bottom - rad}, c, 0);
+        Gdiplus::SolidBrush brush(ToGdip(c));
+        const float d = float(rad * 2);
+        g_->FillPie(&brush, float(r.left), float(r.top), d, d, 180.f, 90.f);
+        g_->FillPie(&brush, float(r.right) - d, float(r.top), d, d, 270.f, 90.f);
+        g_->FillPie(&brush, float(r.right) - d, float(r.bottom) - d, d, d, 0.f, 90.f);
+        g_->FillPie(&brush, float(r.left), float(r.bottom) - d, d, d, 90.f, 90.f);
+        return;
+    }
     Gdiplus::SolidBrush brush(ToGdip(c));
     if (radius <= 0) {
         g_->SetSmoothingMode(Gdiplus::SmoothingModeNone);
@@ -201,7 +224,6 @@ void GdiRenderer::DrawText(const Rect& r, std::string_view utf8, const FontSpec&
     if (r.empty() || utf8.empty()) return;
     const Rect clip = CurrentClip().intersect(r);
     if (clip.empty()) return;
-    g_->Flush(Gdiplus::FlushIntentionSync);
     HDC dc = buffer_.dc();
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, clip.left, clip.top, clip.right, clip.bottom);

@@ -1,0 +1,72 @@
+// Under Wine: the main window's full repaint time (1310 x 749) and its idle cost.
+// Usage: bench_paint_win.exe <skin folder>
+#include "ui/win32/windows_include.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/main_frame.h"
+#include "ui/core/resource_manager.h"
+#include "ui/win32/text_convert.h"
+
+namespace {
+
+double Ms(LARGE_INTEGER a, LARGE_INTEGER b, LARGE_INTEGER f) { return (b.QuadPart - a.QuadPart) * 1000.0 / f.QuadPart; }
+
+void Pump(DWORD ms, int* timers) {
+    const DWORD end = GetTickCount() + ms;
+    MSG m;
+    while (GetTickCount() < end) {
+        while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+            if (m.message == WM_TIMER && timers) ++*timers;
+            TranslateMessage(&m);
+            DispatchMessageW(&m);
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+}
+
+double CpuMs() {
+    FILETIME c, e, k, u;
+    GetProcessTimes(GetCurrentProcess(), &c, &e, &k, &u);
+    auto v = [](FILETIME t) { return (static_cast<unsigned long long>(t.dwHighDateTime) << 32 | t.dwLowDateTime) / 10000.0; };
+    return v(k) + v(u);
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_paint_win <skin folder>\n");
+        return 2;
+    }
+    ui::CResourceManager::Instance().SetResourcePath(ui::win32::Narrow(argv[1]));
+    auto* frame = new halvoren::MainFrame();
+    if (!frame->Create(nullptr, "Halvoren", 0x10CF0000u, 0x00060000u, 0, 0, 1310, 749)) {
+        std::fprintf(stderr, "cannot create the main window (skin missing?)\n");
+        return 1;
+    }
+    HWND h = static_cast<HWND>(frame->GetHWND());
+    Pump(300, nullptr);
+    LARGE_INTEGER f, a, b;
+    QueryPerformanceFrequency(&f);
+    std::vector<double> times;
+    for (int i = 0; i < 40; ++i) {
+        QueryPerformanceCounter(&a);
+        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        QueryPerformanceCounter(&b);
+        times.push_back(Ms(a, b, f));
+    }
+    std::sort(times.begin(), times.end());
+    std::printf("full repaint of the 1310x749 main window: median %.2f ms (min %.2f, max %.2f)\n", times[times.size() / 2],
+                times.front(), times.back());
+    int timers = 0;
+    const double cpu0 = CpuMs();
+    Pump(3000, &timers);
+    const double cpu1 = CpuMs();
+    std::printf("idle for 3 s: %.1f ms of CPU, %d timer messages\n", cpu1 - cpu0, timers);
+    DestroyWindow(h);
+    return 0;
+}

@@ -1,0 +1,90 @@
+// Popup menus: placement near screen edges, item clicks reported from the owner control,
+// closing on Escape and on losing activation.
+#include <gtest/gtest.h>
+
+#include "ui/core/list.h"
+#include "ui/core/menu.h"
+#include "ui/core/resource_manager.h"
+#include "ui/headless/headless.h"
+
+namespace {
+
+struct PlaceCase {
+    const char* what;
+    ui::Point at;
+    ui::Rect expected;
+};
+
+TEST(PlacePopup, OpensAtThePointOrFlipsAwayFromTheEdges) {
+    const ui::Rect work{0, 0, 1000, 800};
+    const ui::Size size{200, 100};
+    const PlaceCase cases[] = {
+        {"room on both sides: at the point", {100, 100}, {100, 100, 300, 200}},
+        {"near the right edge: left of the point", {900, 100}, {700, 100, 900, 200}},
+        {"near the bottom edge: above the point", {100, 750}, {100, 650, 300, 750}},
+        {"near the corner: both", {950, 790}, {750, 690, 950, 790}},
+        {"left of the point would leave the screen: stick to the left edge", {150, 100}, {150, 100, 350, 200}},
+    };
+    for (const PlaceCase& c : cases) EXPECT_EQ(ui::PlacePopup(size, c.at, work), c.expected) << c.what;
+    // A menu larger than the work area starts at its top-left corner.
+    EXPECT_EQ(ui::PlacePopup({1200, 900}, {500, 500}, work), (ui::Rect{0, 0, 1200, 900}));
+}
+
+class OwnerWindow : public ui::WindowImplBase {
+public:
+    std::string_view GetWindowClassName() const override { return "MenuOwner"; }
+    std::string GetSkinFile() override { return "skins\\menu_owner.xml"; }
+    void Notify(ui::TNotifyUI& msg) override {
+        if (msg.sType.rfind("menu_", 0) == 0) received.push_back(msg.sType + "@" + (msg.pSender ? msg.pSender->GetName() : ""));
+    }
+    std::vector<std::string> received;
+};
+
+class MenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::CResourceManager::Instance().SetResourcePath(HALVOREN_FIXTURES_DIR);
+        ASSERT_TRUE(owner.Create(nullptr, "owner", ui::style::Visible, 0, 0, 0, 0, 0));
+        ui::headless::Pump();
+    }
+    void TearDown() override { ui::headless::Reset(); }
+    OwnerWindow owner;
+};
+
+TEST_F(MenuTest, ClickingAnItemNotifiesTheOwnerControlAndCloses) {
+    ui::CControlUI* list = owner.GetPaintManager().FindControl("macro_list");
+    ui::CMenuWnd* menu = ui::CMenuWnd::Open(list, "skins\\menu.xml", {1850, 1020});
+    ASSERT_NE(menu, nullptr);
+    const ui::NativeHandle h = menu->GetHWND();
+    // Opened near the bottom-right corner: it sits above and left of the point.
+    EXPECT_EQ(menu->GetWindowRect(), (ui::Rect{1670, 920, 1850, 1020}));
+    ui::headless::Pump();
+    menu->GetPaintManager().LayoutIfNeeded();
+    ui::headless::ClickControl(*menu, menu->GetPaintManager().FindControl("menu_Name_Delete"));
+    EXPECT_FALSE(ui::headless::IsWindow(h));
+    ASSERT_EQ(owner.received.size(), 1u);
+    EXPECT_EQ(owner.received[0], "menu_Name_Delete@macro_list");
+}
+
+TEST_F(MenuTest, EscapeAndLosingActivationCloseWithoutChoosing) {
+    ui::CControlUI* list = owner.GetPaintManager().FindControl("macro_list");
+    ui::CMenuWnd* first = ui::CMenuWnd::Open(list, "skins\\menu.xml", {10, 10});
+    ASSERT_NE(first, nullptr);
+    const ui::NativeHandle h1 = first->GetHWND();
+    ui::headless::KeyPress(*first, ui::key::Escape);
+    EXPECT_FALSE(ui::headless::IsWindow(h1));
+
+    ui::CMenuWnd* second = ui::CMenuWnd::Open(list, "skins\\menu.xml", {10, 10});
+    ASSERT_NE(second, nullptr);
+    const ui::NativeHandle h2 = second->GetHWND();
+    second->SendMessage(0x0006 /* activate */, 0 /* inactive */, 0);
+    ui::headless::Pump();
+    EXPECT_FALSE(ui::headless::IsWindow(h2));
+    EXPECT_TRUE(owner.received.empty());
+}
+
+TEST_F(MenuTest, MissingSkinOpensNothing) {
+    EXPECT_EQ(ui::CMenuWnd::Open(owner.GetPaintManager().FindControl("macro_list"), "skins\\no_such_menu.xml", {0, 0}), nullptr);
+}
+
+} // namespace

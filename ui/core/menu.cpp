@@ -1,0 +1,84 @@
+#include "ui/core/menu.h"
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+constexpr MsgId kActivate = 0x0006;
+}
+
+Rect PlacePopup(Size size, Point at, const Rect& work) {
+    int x = at.x, y = at.y;
+    if (x + size.cx > work.right) x = at.x - size.cx;
+    if (y + size.cy > work.bottom) y = at.y - size.cy;
+    // Larger than the room on both sides: stick to the edge.
+    x = std::max(work.left, std::min(x, work.right - size.cx));
+    y = std::max(work.top, std::min(y, work.bottom - size.cy));
+    if (size.cx > work.width()) x = work.left;
+    if (size.cy > work.height()) y = work.top;
+    return {x, y, x + size.cx, y + size.cy};
+}
+
+CMenuWnd::CMenuWnd(CControlUI* owner, std::string skinFile)
+    : owner_(owner), ownerManager_(owner ? owner->GetManager() : nullptr), skin_(std::move(skinFile)) {}
+
+CMenuWnd* CMenuWnd::Open(CControlUI* owner, std::string skinFile, Point screenPoint) {
+    auto* menu = new CMenuWnd(owner, std::move(skinFile));
+    NativeHandle ownerWindow = nullptr;
+    if (owner && owner->GetManager() && owner->GetManager()->GetHost()) {
+        if (auto* w = dynamic_cast<CWindowWnd*>(owner->GetManager()->GetHost())) ownerWindow = w->GetHWND();
+    }
+    if (!menu->Create(ownerWindow, "menu", style::Popup, style::ExToolWindow | style::ExTopmost, screenPoint.x, screenPoint.y, 0, 0)) {
+        delete menu;
+        return nullptr;
+    }
+    const Size size = menu->m_pm.GetScaledInitSize();
+    menu->MoveWindow(PlacePopup(size, screenPoint, WorkAreaAt(screenPoint)));
+    menu->ShowWindow(true, true);
+    return menu;
+}
+
+void CMenuWnd::Notify(TNotifyUI& msg) {
+    if (!msg.pSender) return;
+    // The list selects a row before it reports the click on it; closing is queued, so the
+    // click still arrives after the selection asked the menu to close.
+    if (msg.sType == notify::ItemClick || (msg.sType == notify::Click && !msg.pSender->GetName().empty())) {
+        const std::string item = msg.pSender->GetName();
+        if (!item.empty() && ownerManager_ && owner_) ownerManager_->SendNotify(owner_, item, 0, 0, true);
+        closing_ = true;
+        Close(1);
+    } else if (msg.sType == notify::ItemSelect) {
+        closing_ = true;
+        Close(1);
+    }
+}
+
+LResult CMenuWnd::HandleMessage(MsgId m, WParam w, LParam l) {
+    switch (m) {
+    case msg::KeyDown:
+        if (w == static_cast<WParam>(key::Escape)) {
+            Close(2);
+            return 0;
+        }
+        break;
+    case kActivate:
+        if ((w & 0xFFFF) == 0 && !closing_) {
+            closing_ = true;
+            Close(2);
+        }
+        break;
+    case msg::MouseWheel:
+        return 0;
+    default:
+        break;
+    }
+    return WindowImplBase::HandleMessage(m, w, l);
+}
+
+void CMenuWnd::OnFinalMessage(NativeHandle hwnd) {
+    WindowImplBase::OnFinalMessage(hwnd);
+    delete this;
+}
+
+} // namespace ui
