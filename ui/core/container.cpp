@@ -201,16 +201,39 @@ void CContainerUI::LayoutStack(const Rect& inner, bool vertical, int& contentExt
     }
     if (!slots.empty()) fixedTotal += gap * static_cast<int>(slots.size() - 1);
 
-    int remaining = std::max(0, availMain - fixedTotal);
-    int stretchLeft = stretchCount;
-    for (Slot& s : slots) {
-        if (!s.stretch) continue;
-        int share = stretchLeft > 1 ? remaining / stretchLeft : remaining;
+    // Share the room left among the stretchy children. A child whose min or max overrides
+    // its even share is settled at that bound first, and the others share what remains (one
+    // pass, as before, gave a bounded child's surplus or deficit to nobody, so the stack
+    // was left part empty or overflowed).
+    auto clampStretch = [&](const Slot& s, int v) {
         const int lo = Scaled(vertical ? s.c->GetMinHeight() : s.c->GetMinWidth());
         const int hi = Scaled(vertical ? s.c->GetMaxHeight() : s.c->GetMaxWidth());
-        share = std::clamp(share, std::min(lo, hi), hi);
-        s.main = share;
-        remaining -= share;
+        return std::clamp(v, std::min(lo, hi), hi);
+    };
+    int remaining = std::max(0, availMain - fixedTotal);
+    std::vector<Slot*> open;
+    for (Slot& s : slots)
+        if (s.stretch) open.push_back(&s);
+    for (bool settled = true; settled && !open.empty();) {
+        settled = false;
+        const int share = remaining / static_cast<int>(open.size());
+        for (auto it = open.begin(); it != open.end();) {
+            const int bounded = clampStretch(**it, share);
+            if (bounded != share) {
+                (*it)->main = bounded;
+                remaining -= bounded;
+                it = open.erase(it);
+                settled = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    int stretchLeft = static_cast<int>(open.size());
+    for (Slot* s : open) {
+        const int share = stretchLeft > 1 ? remaining / stretchLeft : remaining;
+        s->main = clampStretch(*s, share);
+        remaining -= s->main;
         --stretchLeft;
     }
 

@@ -90,6 +90,12 @@ void CGifAnimUI::ScheduleNext() {
 void CGifAnimUI::DoEvent(TEventUI& event) {
     if (event.type == EventType::Timer && event.key == kFrameTimer && playing_) {
         manager_->KillTimer(this, kFrameTimer);
+        if (!IsVisible()) {
+            // A parent (a tab page, say) was hidden, which SetVisible does not hear about:
+            // stop here and resume when painted again (see PaintBkImage).
+            playing_ = false;
+            return;
+        }
         const int count = GetFrameCount();
         if (count < 2) {
             playing_ = false;
@@ -97,6 +103,7 @@ void CGifAnimUI::DoEvent(TEventUI& event) {
         }
         if (frame_ + 1 >= count && !loop_) {
             playing_ = false;
+            wantPlay_ = false; // finished: painting must not start it again
             return;
         }
         frame_ = (frame_ + 1) % count;
@@ -108,6 +115,8 @@ void CGifAnimUI::DoEvent(TEventUI& event) {
 }
 
 void CGifAnimUI::PaintBkImage(IRenderer& r) {
+    // Painted means shown again: an animation paused while a parent was hidden resumes.
+    if (wantPlay_ && !playing_) PlayGif();
     auto img = Picture();
     if (!img) return;
     // Keep the picture's aspect, centred in the control.

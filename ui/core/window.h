@@ -75,11 +75,15 @@ public:
 
     // Backend internals
     void AttachNative(NativeHandle hwnd) { hwnd_ = hwnd; }
+    // While Create runs, a failed creation does not reach OnFinalMessage: Create returns
+    // false and the caller still owns the object.
+    bool IsCreating() const { return creating_; }
     NativeWindowState* Native() const { return native_.get(); }
 
 protected:
     NativeHandle hwnd_ = nullptr;
     std::unique_ptr<NativeWindowState> native_;
+    bool creating_ = false;
 };
 
 class WindowImplBase : public CWindowWnd,

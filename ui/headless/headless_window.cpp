@@ -73,7 +73,7 @@ void DestroyNative(NativeWindowState* s) {
     // Re-enable the owner a modal window disabled.
     if (NativeWindowState* owner = StateOf(s->owner)) owner->enabled = true;
     NativeHandle h = s;
-    w->OnFinalMessage(h); // may delete the window object (and with it s)
+    if (!w->IsCreating()) w->OnFinalMessage(h); // may delete the window object (and with it s)
 }
 
 } // namespace
@@ -97,8 +97,11 @@ bool CWindowWnd::Create(NativeHandle owner, std::string_view title, std::uint32_
     native_->rect = {x, y, x + (cx > 0 ? cx : 640), y + (cy > 0 ? cy : 480)};
     hwnd_ = native_.get();
     W().windows.push_back(native_.get());
-    if (HandleMessage(msg::Create, 0, 0) == -1) {
-        DestroyNative(native_.get());
+    creating_ = true;
+    const bool failed = HandleMessage(msg::Create, 0, 0) == -1;
+    if (failed) DestroyNative(native_.get());
+    creating_ = false;
+    if (failed) {
         hwnd_ = nullptr;
         return false;
     }

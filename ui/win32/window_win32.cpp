@@ -40,7 +40,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
         const LRESULT r = DefWindowProcW(hwnd, msg, w, l);
         SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
         self->AttachNative(nullptr);
-        self->OnFinalMessage(hwnd); // may delete self
+        if (!self->IsCreating()) self->OnFinalMessage(hwnd); // may delete self
         return r;
     }
     return self->HandleMessage(msg, w, static_cast<LParam>(l));
@@ -103,8 +103,10 @@ bool CWindowWnd::Create(NativeHandle owner, std::string_view title, std::uint32_
     // The skin draws the whole frame, so the system's 3-D edges would only add a bevel.
     exStyle &= ~(WS_EX_STATICEDGE | WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME);
     const std::wstring wtitle = win32::Widen(title);
+    creating_ = true;
     HWND h = CreateWindowExW(exStyle, cls.c_str(), wtitle.c_str(), styleBits, x, y, cx > 0 ? cx : CW_USEDEFAULT,
                              cy > 0 ? cy : CW_USEDEFAULT, static_cast<HWND>(owner), nullptr, GetModuleHandleW(nullptr), this);
+    creating_ = false;
     return h != nullptr && hwnd_ == h;
 }
 
