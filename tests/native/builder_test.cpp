@@ -298,6 +298,12 @@ TEST_F(BuilderTest, IncludeInstancesATemplateWithItsVariables) {
     ASSERT_NE(b->Find("btn_b"), nullptr);
     EXPECT_NE(b->Find("btn_a"), b->Find("btn_b"));
     EXPECT_EQ(b->Find("btn_b")->GetText(), "go ${unknown}");
+    // A nested include sees the variables of the one around it, and its own attributes
+    // override them.
+    ASSERT_NE(b->Find("cell_b_cell"), nullptr);
+    EXPECT_EQ(b->Find("cell_b_cell")->GetText(), "Second & last");
+    EXPECT_EQ(b->Find("cell_b_cell")->GetParent(), rowB);
+    EXPECT_EQ(b->Find("cell_b"), nullptr);
 }
 
 TEST_F(BuilderTest, SubstituteVariables) {

@@ -124,7 +124,7 @@ TEST_F(ControlsTest, OptionGroupKeepsOneSelected) {
     EXPECT_TRUE(w->Of("selectchanged").empty());
 
     // Selecting from code works the same way; the check box with a group attribute is
-    // not part of the group.
+    // not a member of the group.
     w->notes.clear();
     o3->Selected(true);
     EXPECT_FALSE(o2->IsSelected());

@@ -159,7 +159,7 @@ TEST_F(NotifyTest, AQueuedNotificationOfADeletedControlIsDropped) {
 
 TEST_F(NotifyTest, WindowInitComesOnceAfterTheFirstLayout) {
     uitest::TestWindow w(uitest::InlineSkin(kSkin));
-    ASSERT_TRUE(w.Create(nullptr, "t", ui::style::Popup, 0, 0, 0, 0));
+    ASSERT_TRUE(w.Create(nullptr, "t", ui::style::Popup, 0));
     ui::headless::Pump();
     EXPECT_TRUE(w.Of("windowinit").empty()); // nothing laid out yet
 

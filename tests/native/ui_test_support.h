@@ -103,7 +103,7 @@ inline std::unique_ptr<TestWindow> OpenSkinFile(const std::string& skinFile, ui:
                                                 std::function<ui::CControlUI*(const std::string&)> factory = {}) {
     auto w = std::make_unique<TestWindow>(skinFile);
     w->factory = std::move(factory);
-    EXPECT_TRUE(w->Create(owner, "test", ui::style::Popup | ui::style::Visible, 0, 0, 0, 0)) << skinFile;
+    EXPECT_TRUE(w->Create(owner, "test", ui::style::Popup | ui::style::Visible, 0)) << skinFile;
     for (const std::string& e : w->SkinErrors()) ADD_FAILURE() << "skin error: " << e;
     Settle(*w);
     return w;
@@ -112,10 +112,8 @@ inline std::unique_ptr<TestWindow> OpenSkinFile(const std::string& skinFile, ui:
 // A window from a skin written inline; the skin must build without errors.
 inline std::unique_ptr<TestWindow> Open(std::string_view skinText) { return OpenSkinFile(InlineSkin(skinText)); }
 
-inline ui::Point Center(const ui::CControlUI* c) {
-    const ui::Rect rc = c->GetPos();
-    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-}
+inline ui::Point Center(const ui::Rect& rc) { return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}; }
+inline ui::Point Center(const ui::CControlUI* c) { return Center(c->GetPos()); }
 
 class UiTest : public ::testing::Test {
 protected:

@@ -237,10 +237,6 @@ void CCheckBoxUI::PaintStatusImage(IRenderer& r) {
             r.DrawBorder(box, IsHot() ? accent : 0xFF4A5060, 1, Scaled(3));
         }
     }
-    if (IsFocused()) {
-        const Rect ring = rcItem_;
-        r.DrawBorder(ring, (accent & 0x00FFFFFF) | 0x80000000, 1, Scaled(4));
-    }
 }
 
 void CCheckBoxUI::PaintText(IRenderer& r) {

@@ -174,7 +174,6 @@ void CContainerUI::LayoutStack(const Rect& inner, bool vertical, int& contentExt
     std::vector<Slot> slots;
     slots.reserve(items_.size());
     int fixedTotal = 0;
-    int stretchCount = 0;
     for (CControlUI* c : items_) {
         if (!c->IsOwnVisible()) continue;
         if (c->IsFloat()) {
@@ -193,8 +192,6 @@ void CContainerUI::LayoutStack(const Rect& inner, bool vertical, int& contentExt
             const int hi = Scaled(vertical ? c->GetMaxHeight() : c->GetMaxWidth());
             main = std::clamp(main, std::min(lo, hi), hi);
             fixedTotal += main;
-        } else {
-            ++stretchCount;
         }
         fixedTotal += padMain;
         slots.push_back({c, est, main, stretch});

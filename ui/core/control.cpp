@@ -348,6 +348,9 @@ void CControlUI::PaintBorder(IRenderer& r) {
     else if (IsHot() && IsEnabled() && alphaOf(hotBorderColor_)) c = hotBorderColor_;
     const int size = borderSize_ > 0 ? std::max(1, Scaled(borderSize_)) : 0;
     if (size > 0 && alphaOf(c)) r.DrawBorder(rcItem_, c, size, BorderRadius());
+    if (IsFocused() && !alphaOf(focusBorderColor_) && manager_ && manager_->ShowFocusCues()) {
+        r.DrawBorder(rcItem_, (manager_->GetDefaultAccentColor() & 0x00FFFFFF) | 0xD0000000, std::max(2, Scaled(2)), BorderRadius());
+    }
 }
 
 bool CControlUI::DrawImage(IRenderer& r, const ImageDesc& d, const Rect& box) {

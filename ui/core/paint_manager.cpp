@@ -98,7 +98,11 @@ void CPaintManagerUI::ReapControl(CControlUI* control) {
         tipText_.clear();
     }
     if (overlay_ == control) overlay_ = nullptr;
-    if (overlayOwner_ == control) overlayOwner_ = nullptr;
+    if (overlayOwner_ == control) {
+        // The drop-down belongs to its owner: it goes with it.
+        overlayOwner_ = nullptr;
+        overlay_ = nullptr;
+    }
     KillTimers(control);
     std::lock_guard lock(queueMutex_);
     queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const TNotifyUI& m) { return m.pSender == control; }), queue_.end());
@@ -132,11 +136,13 @@ void CPaintManagerUI::DeliverNotify(TNotifyUI& msg) {
 
 void CPaintManagerUI::SendNotify(TNotifyUI& msg, bool async) {
     msg.dwTimestamp = NowMs();
-    msg.ptMouse = lastMouse_;
     if (!async) {
+        msg.ptMouse = lastMouse_;
         DeliverNotify(msg);
         return;
     }
+    // Queued notifications may come from other threads: the mouse position is read when
+    // they are delivered, on the window's own thread.
     {
         std::lock_guard lock(queueMutex_);
         queue_.push_back(msg);
@@ -169,6 +175,7 @@ void CPaintManagerUI::DrainNotifications() {
             msg = std::move(queue_.front());
             queue_.pop_front();
         }
+        msg.ptMouse = lastMouse_;
         DeliverNotify(msg);
     }
     bool more;
@@ -494,6 +501,10 @@ void CPaintManagerUI::DispatchMouse(EventType type, Point pt, unsigned modifiers
 
     if (type == EventType::ButtonDown || type == EventType::DblClick) {
         ShowToolTip(false);
+        if (focusCues_) {
+            focusCues_ = false;
+            Invalidate();
+        }
         if (!overlay_ || !target || target == overlay_) {
             CControlUI* focusable = target;
             while (focusable && !focusable->IsFocusable()) focusable = focusable->GetParent();
@@ -587,6 +598,7 @@ bool CPaintManagerUI::MessageHandler(MsgId msg, WParam w, LParam l, LResult& res
                 dismiss.type = EventType::OverlayDismiss;
                 SendEvent(overlayOwner_, dismiss);
             }
+            focusCues_ = true;
             MoveFocus(!(mods & mod::Shift));
             return true;
         }

@@ -112,6 +112,8 @@ public:
     void SetFocus(CControlUI* control);
     CControlUI* GetHot() const { return hot_; }
     bool MoveFocus(bool forward);
+    // Focus rings show once the keyboard moves the focus, and hide again on a click.
+    bool ShowFocusCues() const { return focusCues_; }
 
     // Timers for controls (GIF frames, smooth scrolling, tooltips)
     void SetTimer(CControlUI* control, int id, unsigned ms);
@@ -189,6 +191,7 @@ private:
     CControlUI* overlayOwner_ = nullptr;
     Point lastMouse_;
     bool mouseTracking_ = false;
+    bool focusCues_ = false;
 
     struct TimerEntry {
         CControlUI* control;

@@ -67,7 +67,8 @@ bool CTreeNodeUI::RemoveChildNode(CTreeNodeUI* node) {
 void CTreeNodeUI::SetExpanded(bool expanded, bool notify) {
     if (expanded_ == expanded) return;
     expanded_ = expanded;
-    // Descendants are shown only when every ancestor up to this one is expanded.
+    // Descendants are shown only when every ancestor is expanded, including those above
+    // this node (expanding a node inside a collapsed parent must not show its children).
     std::vector<CTreeNodeUI*> subtree;
     CollectSubtree(subtree);
     for (std::size_t i = 1; i < subtree.size(); ++i) {
@@ -77,7 +78,6 @@ void CTreeNodeUI::SetExpanded(bool expanded, bool notify) {
                 shown = false;
                 break;
             }
-            if (p == this) break;
         }
         subtree[i]->SetVisible(shown);
     }
