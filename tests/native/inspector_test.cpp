@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -19,7 +20,7 @@ class InspectorTest : public uitest::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        path_ = (std::filesystem::path(::testing::TempDir()) / "halvoren_inspect.txt").string();
+        path_ = (std::filesystem::current_path() / ("inspect_" + std::to_string(getpid()) + ".txt")).string();
         std::filesystem::remove(path_);
         ui::InspectorSetPath(path_);
     }

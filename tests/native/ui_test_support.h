@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <unistd.h>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -85,7 +86,9 @@ private:
 inline std::string InlineSkin(std::string_view text) {
     namespace fs = std::filesystem;
     static std::atomic<int> counter{0};
-    const fs::path dir = fs::path(::testing::TempDir()) / "halvoren_inline_skins";
+    // Inside the build folder (the working folder of the test run), one folder per process
+    // so tests running in parallel never overwrite each other's skins.
+    const fs::path dir = fs::current_path() / ("inline_skins_" + std::to_string(getpid()));
     fs::create_directories(dir);
     const fs::path file = dir / ("skin_" + std::to_string(++counter) + ".xml");
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
