@@ -1,44 +1,207 @@
 #include "app/main_frame.h"
 
+#include <cstring>
+#include <thread>
+
+#include "app/read_progress.h"
+#include "app/shell_state.h"
+#include "app/warrning_message.h"
 #include "platform/process.h"
+#include "platform/system.h"
 #include "ui/core/combo.h"
 #include "ui/core/container.h"
-#include "ui/core/resource_manager.h"
-#include "ui/core/file_util.h"
+#include "ui/core/debug_log.h"
 #include "ui/core/markup.h"
+#include "ui/core/resource_manager.h"
 
 namespace halvoren {
 
-MainFrame::MainFrame() = default;
+namespace {
 
-MainFrame::~MainFrame() { ui::PostQuit(0); }
+constexpr ui::WParam kDeviceArrival = 0x8000;
+constexpr ui::WParam kDeviceRemoveComplete = 0x8004;
+constexpr std::uint32_t kDeviceTypeInterface = 5;
+
+// What a worker needs; written before the thread starts and then only read by it.
+struct WorkerRequest {
+    MainFrame* main;
+    ui::NativeHandle mainWindow;
+    int operation;
+    std::array<DevicePage*, 6> pages;
+    MainFrame::Routine routine;
+};
+
+void RunWorker(WorkerRequest request) {
+    platform::RaiseThreadPriority();
+    for (DevicePage* page : request.pages) {
+        if (!page) continue;
+        if (request.routine == MainFrame::Routine::ReadAll) page->ConnectAndRead();
+        else page->Write(request.operation);
+    }
+    // The only thing a worker sends back: the job is over.
+    request.main->PostMessage(kOperationFinished, 0, 0);
+}
+
+} // namespace
+
+MainFrame::MainFrame() : language_(*this) {
+    ShellState& shell = Shell();
+    shell.programFolder = platform::ProgramFolder();
+    shell.macroFolder = MacroFolderFor(platform::TempFolder(), platform::LocalAppDataFolder());
+    if (!shell.macroFolder.empty()) platform::CreateFolders(shell.macroFolder);
+}
+
+MainFrame::~MainFrame() {
+    Shell().running = 0;
+    ui::PostQuit(0);
+}
+
+ui::CControlUI* MainFrame::CreateControl(const std::string& className) {
+    DevicePage* page = CreateDevicePage(className, this);
+    if (!page) return nullptr;
+    pages_[SlotOf(page->GetVariant())] = page;
+    return page;
+}
+
+const char* MainFrame::QueryControlText(const char*, const char*) { return nullptr; }
+
+void MainFrame::ReadSkinConfig(bool heronKeys) {
+    SkinConfig& c = Shell().config;
+    auto text = [this](const char* name, int& out) {
+        if (ui::CControlUI* control = m_pm.FindControl(name)) out = SkinInt(control->GetText());
+    };
+    if (heronKeys) {
+        text("default_cpi_Heron", c.defaultCpiHeron);
+        text("check_cpi_time_Heron", c.checkCpiTimeHeron);
+        if (ui::CControlUI* control = m_pm.FindControl("is_check_cpi_Heron")) c.isCheckCpiHeron = control->GetText() == "TRUE" ? 1 : 0;
+        return;
+    }
+    text("pid_Tern", c.pidTern);
+    text("vid_Tern", c.vidTern);
+    text("pid_Plover", c.pidPlover);
+    text("vid_Plover", c.vidPlover);
+    text("pid_Avocet", c.pidAvocet);
+    text("vid_Avocet", c.vidAvocet);
+}
 
 void MainFrame::InitWindow() {
     if (platform::FullScreenWidth() > 2560) ui::CPaintManagerUI::SetDisplayScale(150);
-    ui::CResourceManager& rm = ui::CResourceManager::Instance();
-    rm.LoadLanguage(ui::JoinPath(rm.GetResourcePath(), "Languages\\English.xml"));
-    SetWindowText(rm.Resolve("*088"));
+    ui::CResourceManager::Instance().SetFallback([this](std::string_view id) {
+        const std::string key(id);
+        return QueryControlText(key.c_str(), "");
+    });
+    language_.Startup();
+    ReadSkinConfig(true);
     ResizeToSkin();
     CenterWindow();
     ShowWindow(true, true);
+    ReadSkinConfig(false);
+    deviceNotify_ = platform::RegisterHidNotifications(GetHWND());
 }
 
-void MainFrame::Notify(ui::TNotifyUI& msg) {
-    if (!msg.pSender) return;
-    const std::string& name = msg.pSender->GetName();
-    if (msg.sType == ui::notify::Click) {
-        if (ui::EqualsNoCase(name, "closebtn")) Close(1);
-        else if (ui::EqualsNoCase(name, "minbtn")) SendMessage(ui::msg::SysCommand, ui::syscmd::Minimize, 0);
-    } else if (msg.sType == ui::notify::ItemSelect && ui::EqualsNoCase(name, "device_combo")) {
-        auto* combo = dynamic_cast<ui::CComboUI*>(msg.pSender);
-        auto* tabs = dynamic_cast<ui::CTabLayoutUI*>(m_pm.FindControl("tab_switch"));
-        if (combo && tabs) tabs->SelectItem(combo->GetCurSel());
+void MainFrame::StartWorker(int variantIndex, Routine routine, int operation) {
+    WorkerRequest request{this, GetHWND(), operation, {}, routine};
+    for (int slot = 0; slot < 6; ++slot) {
+        if (variantIndex == 0 || kVariants[slot].index == variantIndex) request.pages[slot] = pages_[slot];
+    }
+    if (!progress_) {
+        auto* progress = new ReadProgress(this);
+        if (progress->Open()) progress_ = progress;
+        else delete progress;
+    }
+    try {
+        std::thread(RunWorker, request).detach();
+    } catch (const std::exception&) {
+        // No thread: finish the job at once so the progress window closes, and say so.
+        PostMessage(kOperationFinished, 0, 0);
+        ui::DebugLog("device worker could not start");
+        WarrningMessage::Show(this, ui::CResourceManager::Instance().Resolve("error.worker"));
     }
 }
 
+void MainFrame::Notify(ui::TNotifyUI& msg) {
+    const std::string& type = msg.sType;
+    const std::string name = msg.pSender ? msg.pSender->GetName() : std::string();
+    if (type == ui::notify::Click) {
+        if (ui::EqualsNoCase(name, "closebtn")) Close(1);
+        else if (ui::EqualsNoCase(name, "minbtn")) SendMessage(ui::msg::SysCommand, ui::syscmd::Minimize, 0);
+        else language_.OnOptionClick(msg.pSender);
+        return;
+    }
+    if (type == ui::notify::ItemSelect) {
+        if (ui::EqualsNoCase(name, "language_combo")) {
+            language_.OnComboSelect();
+        } else if (ui::EqualsNoCase(name, "device_combo")) {
+            auto* combo = dynamic_cast<ui::CComboUI*>(msg.pSender);
+            auto* tabs = dynamic_cast<ui::CTabLayoutUI*>(m_pm.FindControl("tab_switch"));
+            if (combo && tabs) tabs->SelectItem(combo->GetCurSel());
+        }
+        return;
+    }
+    if (type == ui::notify::WindowInit) {
+        StartWorker(0, Routine::ReadAll, static_cast<int>(msg.lParam));
+        return;
+    }
+    for (const VariantInfo& v : kVariants) {
+        if (ui::EqualsNoCase(type, v.writeNotify)) {
+            // One device job at a time: a write asked for while one runs is dropped.
+            if (!progress_) StartWorker(v.index, Routine::Write, static_cast<int>(msg.lParam));
+            return;
+        }
+    }
+}
+
+void MainFrame::OnDeviceArrival() {
+    // While the Tern mouse restarts after an image write its own reset report re-reads it.
+    if (Shell().ternResetPending) return;
+    for (DevicePage* page : pages_) {
+        if (page && page->connected != 1) page->ConnectAndRead();
+    }
+    PostMessage(kOperationFinished, 0, 0);
+}
+
+void MainFrame::OnDeviceRemoval() {
+    for (int slot = 0; slot < 6; ++slot) {
+        DevicePage* page = pages_[slot];
+        if (!page || page->connected != 1) continue;
+        if (page->Probe()) continue;
+        if (kVariants[slot].variant == Variant::Tern) platform::SleepMs(100);
+        PostMessage(kVariants[slot].lostMessage, 0, 0);
+    }
+    PostMessage(kOperationFinished, 0, 0);
+}
+
+void MainFrame::OnOperationFinished(ui::WParam w, ui::LParam l) {
+    if (progress_) {
+        progress_->PostMessage(kOperationFinished, w, l);
+        progress_ = nullptr;
+    }
+    m_pm.SendNotify(nullptr, "Update_Profile", 0, 0, true);
+}
+
 ui::LResult MainFrame::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) {
-    // A double click on the title area neither maximises nor restores.
-    if (msg == ui::msg::NcLButtonDblClk) return 0;
+    switch (msg) {
+    case ui::msg::NcLButtonDblClk:
+        return 0; // a double click on the title neither maximises nor restores
+    case ui::msg::DeviceChange: {
+        // The record starts with its size and its device type (5 = device interface).
+        std::uint32_t type = 0;
+        if (l) std::memcpy(&type, reinterpret_cast<const char*>(l) + 4, sizeof type);
+        if (type == kDeviceTypeInterface) {
+            if (w == kDeviceArrival) OnDeviceArrival();
+            else if (w == kDeviceRemoveComplete) OnDeviceRemoval();
+        }
+        return 1;
+    }
+    case kOperationFinished:
+        OnOperationFinished(w, l);
+        break;
+    default:
+        for (const VariantInfo& v : kVariants) {
+            if (msg == v.lostMessage) m_pm.SendNotify(nullptr, v.lostNotify, 0, 0, true);
+        }
+        break;
+    }
     return WindowImplBase::HandleMessage(msg, w, l);
 }
 

@@ -1,9 +1,16 @@
-// The main window: title bar, device selector and one page per device.
+// The main window: title bar, language choice, device selector and one page per device
+// variant; it runs device jobs on a worker thread and reacts to devices coming and going.
 #pragma once
 
+#include <array>
+
+#include "app/device_page.h"
+#include "app/language.h"
 #include "ui/core/window.h"
 
 namespace halvoren {
+
+class ReadProgress;
 
 class MainFrame : public ui::WindowImplBase {
 public:
@@ -15,7 +22,30 @@ public:
     void InitWindow() override;
     void Notify(ui::TNotifyUI& msg) override;
     ui::LResult HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) override;
+    ui::CControlUI* CreateControl(const std::string& className) override;
+    const char* QueryControlText(const char* id, const char* type) override;
     void OnFinalMessage(ui::NativeHandle hwnd) override;
+
+    // Pages in slot order Wren, Heron, Heron_Driver, Tern, Plover, Avocet (null if absent).
+    DevicePage* Page(Variant v) const { return pages_[SlotOf(v)]; }
+    bool IsBusy() const { return progress_ != nullptr; }
+
+    enum class Routine { ReadAll, Write };
+    // Starts a device job for variant index 0 (all) or 1..6 behind the progress window.
+    void StartWorker(int variantIndex, Routine routine, int operation);
+
+    // Device arrival and removal, as the window receives them.
+    void OnDeviceArrival();
+    void OnDeviceRemoval();
+
+private:
+    void ReadSkinConfig(bool heronKeys);
+    void OnOperationFinished(ui::WParam w, ui::LParam l);
+
+    std::array<DevicePage*, 6> pages_{};
+    ReadProgress* progress_ = nullptr;
+    void* deviceNotify_ = nullptr;
+    LanguageSwitcher language_;
 };
 
 } // namespace halvoren

@@ -1,0 +1,65 @@
+#include "app/device_page.h"
+
+#include "app/device_open.h"
+#include "app/main_frame.h"
+#include "ui/core/builder.h"
+#include "ui/core/markup.h"
+
+namespace halvoren {
+
+DevicePage::DevicePage(MainFrame* owner, Variant variant) : owner_(owner), variant_(variant) {
+    SetName(std::string("page_") + std::string(Info().name));
+    if (owner_) owner_->GetPaintManager().AddNotifier(this);
+}
+
+void DevicePage::Notify(ui::TNotifyUI& msg) {
+    // After every device job and when the device is lost, show the connected state.
+    if (ui::EqualsNoCase(msg.sType, "Update_Profile")) {
+        Refresh();
+    } else if (ui::EqualsNoCase(msg.sType, Info().lostNotify)) {
+        connected = 0;
+        Refresh();
+    }
+}
+
+void DevicePage::Refresh() {
+    if (!GetManager()) return;
+    if (ui::CControlUI* area = GetManager()->FindControl(Info().deviceArea)) area->SetEnabled(connected == 1);
+}
+
+namespace {
+
+// Until a device has its own settings page, its page shows the device's name and whether
+// it is connected; it already opens the device the way its full page will.
+class PlaceholderPage : public DevicePage {
+public:
+    PlaceholderPage(MainFrame* owner, Variant variant) : DevicePage(owner, variant) {
+        const VariantInfo& v = Info();
+        const std::string skin = "<Window><Include source=\"XML\\device_placeholder.xml\" variant=\"" + std::string(v.name) +
+                                 "\" area=\"" + std::string(v.deviceArea) + "\" title=\"device." + ui::ToLowerAscii(v.name) +
+                                 "\" kind=\"device.kind." + (variant == Variant::Wren ? "keyboard" : "mouse") + "\"/></Window>";
+        ui::CDialogBuilder builder;
+        if (ui::CControlUI* content = builder.CreateFromText(skin, "device_placeholder", nullptr, owner ? &owner->GetPaintManager() : nullptr))
+            Add(content);
+    }
+
+    bool ConnectAndRead() override {
+        connected = OpenDevice(variant_) == 0 ? 1 : 0;
+        return connected == 1;
+    }
+
+    void Write(int) override { OpenDevice(variant_); }
+
+    bool Probe() override { return OpenDevice(variant_) == 0; }
+};
+
+} // namespace
+
+DevicePage* CreateDevicePage(const std::string& className, MainFrame* owner) {
+    for (const VariantInfo& v : kVariants) {
+        if (ui::EqualsNoCase(className, v.factoryClass)) return new PlaceholderPage(owner, v.variant);
+    }
+    return nullptr;
+}
+
+} // namespace halvoren

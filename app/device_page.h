@@ -1,0 +1,42 @@
+// What the main window needs of every device page: a connected flag, connect-and-read,
+// a write operation, a presence probe, and notification handling.
+#pragma once
+
+#include "app/device_variant.h"
+#include "ui/core/container.h"
+#include "ui/core/notify.h"
+
+namespace halvoren {
+
+class MainFrame;
+
+class DevicePage : public ui::CContainerUI, public ui::INotifyUI {
+public:
+    DevicePage(MainFrame* owner, Variant variant);
+    Variant GetVariant() const { return variant_; }
+    const VariantInfo& Info() const { return InfoOf(variant_); }
+
+    // 1 when the device answered at the last connect-and-read.
+    int connected = 0;
+
+    // Opens the device and reads everything into the page's state (worker or UI thread).
+    virtual bool ConnectAndRead() = 0;
+    // Runs one numbered write operation (worker thread).
+    virtual void Write(int operation) = 0;
+    // Calls the variant's initialisation entry point with exactly the arguments of
+    // connect-and-read: true when the device answers.
+    virtual bool Probe() = 0;
+
+    void Notify(ui::TNotifyUI& msg) override;
+
+protected:
+    // Shows the connected state: the device area is enabled exactly while connected.
+    virtual void Refresh();
+    MainFrame* owner_;
+    Variant variant_;
+};
+
+// Creates the page for a class name from the skin ("MousePageTern", any case), or null.
+DevicePage* CreateDevicePage(const std::string& className, MainFrame* owner);
+
+} // namespace halvoren

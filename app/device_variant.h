@@ -1,0 +1,52 @@
+// The six device variants and everything that differs between them at the shell level:
+// page class, library, notifications, connection-lost message.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace halvoren {
+
+enum class Variant { Wren = 1, Heron = 2, Heron_Driver = 3, Tern = 4, Plover = 5, Avocet = 6 };
+
+struct VariantInfo {
+    Variant variant;
+    int index;                       // 1..6; 0 means "all" to the worker
+    std::string_view name;           // "Tern"
+    std::string_view factoryClass;   // class name the skin uses for the page
+    std::string_view library;        // device library file
+    std::string_view writeNotify;    // notification that asks for a write
+    std::string_view lostNotify;     // notification that reports a lost device
+    unsigned lostMessage;            // window message that carries the loss
+    std::string_view deviceArea;     // container enabled while the device is connected
+};
+
+// In page-slot order: Wren, Heron, Heron_Driver, Tern, Plover, Avocet.
+inline constexpr std::array<VariantInfo, 6> kVariants{{
+    {Variant::Wren, 1, "Wren", "KeyboardPage", "Corvantis_Wren.dll", "WRITE_WrenDATA", "Wren_Connet_Error", 2000, "device_keyboard_page"},
+    {Variant::Heron, 2, "Heron", "MousePageHeron", "Corvantis_heron.dll", "WRITE_HeronDATA", "Heron_Connet_Error", 2001, "device_Mouse_heron_page"},
+    {Variant::Heron_Driver, 3, "Heron_Driver", "MousePageHeronDriver", "Corvantis_heron_Driver.dll", "WRITE_Heron_DRIVER_DATA",
+     "Heron_DRIVER_Connet_Error", 2005, "device_Mouse_Heron_Driver_page"},
+    {Variant::Tern, 4, "Tern", "MousePageTern", "Corvantis_Tern.dll", "WRITE_TernDATA", "Tern_Connet_Error", 2002, "device_Mouse_Tern_page"},
+    {Variant::Plover, 5, "Plover", "MousePagePlover", "Corvantis_Plover.dll", "WRITE_PloverDATA", "Plover_Connet_Error", 2003, "device_Mouse_Plover_page"},
+    {Variant::Avocet, 6, "Avocet", "MousePageAvocet", "Corvantis_Avocet.dll", "WRITE_AvocetDATA", "Avocet_Connet_Error", 2004, "device_Mouse_Avocet_page"},
+}};
+
+inline constexpr int SlotOf(Variant v) {
+    for (int i = 0; i < 6; ++i)
+        if (kVariants[i].variant == v) return i;
+    return -1;
+}
+
+inline const VariantInfo& InfoOf(Variant v) { return kVariants[SlotOf(v)]; }
+
+// Custom window messages of the main window.
+inline constexpr unsigned kOperationFinished = 1002;
+
+// USB ids of the delivered devices (one vendor; the skin may override the mouse ids).
+inline constexpr int kMakerVendorId = 0x2F1A;
+inline constexpr int kDefaultMouseProductId = 0xA801;
+inline constexpr int kWrenProductId = 0xB201;
+inline constexpr int kHeronProductId = 0xC301;
+
+} // namespace halvoren

@@ -1,0 +1,31 @@
+#include "app/read_progress.h"
+
+#include "app/device_variant.h"
+#include "app/warrning_message.h"
+
+namespace halvoren {
+
+bool ReadProgress::Open() {
+    if (!Create(main_->GetHWND(), "ReadProgress", 0x90000000u, ui::style::ExTopmost, 0, 0, 544, 394)) return false;
+    CenterOverMain();
+    return true;
+}
+
+void ReadProgress::CenterOverMain() { MoveWindow(CenteredOver(main_->GetWindowRect(), m_pm.GetScaledInitSize()), false); }
+
+void ReadProgress::InitWindow() { CenterOverMain(); }
+
+ui::LResult ReadProgress::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) {
+    if (msg == kOperationFinished) {
+        Close(1);
+        return 0;
+    }
+    return WindowImplBase::HandleMessage(msg, w, l);
+}
+
+void ReadProgress::OnFinalMessage(ui::NativeHandle hwnd) {
+    WindowImplBase::OnFinalMessage(hwnd);
+    delete this;
+}
+
+} // namespace halvoren

@@ -1,0 +1,74 @@
+#include "device/dll_function_manager.h"
+
+#include <type_traits>
+
+#include "platform/library.h"
+
+namespace device {
+namespace {
+
+// The stand-in of every entry point: the same parameters and calling convention as the
+// real one (so a __stdcall caller's stack stays balanced), no effect, a failure result.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#endif
+#define HV_MISSING_ENTRY_POINT(Name, Spec, Params, Args)                      \
+    int HV_STDCALL Missing_##Name Params { return kMissingEntryPointResult; }
+HALVOREN_ALL_ENTRY_POINTS(HV_MISSING_ENTRY_POINT)
+#undef HV_MISSING_ENTRY_POINT
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+// Fills one slot from the library's export of that exact name, or with the stand-in.
+template <typename Fn>
+bool Bind(void* module, const char* name, Fn& slot, std::type_identity_t<Fn> missing) {
+    void* address = platform::FindExport(module, name);
+    slot = address ? reinterpret_cast<Fn>(address) : missing;
+    return address != nullptr;
+}
+
+} // namespace
+
+DLLFunctionManager* DLLFunctionManager::GetInstance() {
+    // A function-local static is initialised once; a concurrent first call waits for it.
+    // Deliberately never deleted: library threads may call back while the process ends.
+    static DLLFunctionManager* const instance = new DLLFunctionManager();
+    return instance;
+}
+
+DLLFunctionManager::DLLFunctionManager() {
+    // Library by library: load it by its bare file name, then at once look up each name of
+    // its list. A missing library leaves a null handle, and FindExport finds nothing in it.
+#define HV_BIND_ENTRY_POINT(Name, Spec, Params, Args)                                       \
+    found_[EntryPointIndex(EntryPoint::Name)] = Bind(module, #Name, Name, &Missing_##Name);
+#define HV_LOAD_LIBRARY(handle, lib, TABLE)                         \
+    {                                                               \
+        handle = platform::LoadLibraryByName(LibraryFileName(lib)); \
+        void* const module = handle;                                \
+        TABLE(HV_BIND_ENTRY_POINT)                                  \
+    }
+    HV_LOAD_LIBRARY(wrenModule_, Library::Wren, HALVOREN_WREN_ENTRY_POINTS)
+    HV_LOAD_LIBRARY(heronModule_, Library::Heron, HALVOREN_HERON_ENTRY_POINTS)
+    HV_LOAD_LIBRARY(heronDriverModule_, Library::HeronDriver, HALVOREN_HERON_DRIVER_ENTRY_POINTS)
+    HV_LOAD_LIBRARY(ternModule_, Library::Tern, HALVOREN_TERN_ENTRY_POINTS)
+    HV_LOAD_LIBRARY(ploverModule_, Library::Plover, HALVOREN_PLOVER_ENTRY_POINTS)
+    HV_LOAD_LIBRARY(avocetModule_, Library::Avocet, HALVOREN_AVOCET_ENTRY_POINTS)
+#undef HV_LOAD_LIBRARY
+#undef HV_BIND_ENTRY_POINT
+}
+
+void* DLLFunctionManager::Module(Library lib) const {
+    switch (lib) {
+    case Library::Wren: return wrenModule_;
+    case Library::Heron: return heronModule_;
+    case Library::HeronDriver: return heronDriverModule_;
+    case Library::Tern: return ternModule_;
+    case Library::Plover: return ploverModule_;
+    case Library::Avocet: return avocetModule_;
+    }
+    return nullptr;
+}
+
+} // namespace device

@@ -1,0 +1,61 @@
+// DLLFunctionManager: the one process-wide object that loads the six device libraries and
+// keeps the address of every entry point the program knows.
+//
+// Callers reach a device by calling a slot, for example
+//     device::DLLFunctionManager::GetInstance()->InitMCUDevice_Tern(vid, pid, 1)
+// and examining the integer result (0 = success). A slot is never null: when the library or
+// the name was missing it holds a stand-in with the same arguments that returns
+// kMissingEntryPointResult, so every caller sees an ordinary failure. Found() tells the
+// two apart.
+//
+// The per-block device reads and writes the pages use are free functions taking the
+// manager, each in the file of the block's subsystem; this class only loads and holds.
+#pragma once
+
+#include <array>
+
+#include "device/entry_points.h"
+
+namespace device {
+
+// What a slot returns when its library or its name was missing (any non-zero result is a
+// failure to every caller).
+inline constexpr int kMissingEntryPointResult = 1;
+
+class DLLFunctionManager {
+public:
+    // The one instance. The first call creates it and loads the libraries (a second
+    // thread calling at the same moment waits for that); it is never destroyed and the
+    // libraries are never unloaded. Later installed libraries are not picked up.
+    static DLLFunctionManager* GetInstance();
+
+    DLLFunctionManager(const DLLFunctionManager&) = delete;
+    DLLFunctionManager& operator=(const DLLFunctionManager&) = delete;
+
+    // The library's module handle; null when it could not be loaded.
+    void* Module(Library lib) const;
+    // True when the library exported the name, false when the slot holds the stand-in.
+    bool Found(EntryPoint e) const { return found_[EntryPointIndex(e)]; }
+
+private:
+    DLLFunctionManager();
+
+    // Module handles, in this order (null when loading failed).
+    void* wrenModule_ = nullptr;
+    void* heronModule_ = nullptr;
+    void* ternModule_ = nullptr;
+    void* ploverModule_ = nullptr;
+    void* avocetModule_ = nullptr;
+    void* heronDriverModule_ = nullptr;
+    std::array<bool, kEntryPointCount> found_{};
+
+public:
+    // One slot per entry point, named as exported, library by library in the order Wren,
+    // Heron, Heron_Driver, Tern, Plover, Avocet. Written only while the instance is
+    // created, so any thread may call them afterwards.
+#define HV_ENTRY_POINT_SLOT(Name, Spec, Params, Args) fn::Name Name = nullptr;
+    HALVOREN_ALL_ENTRY_POINTS(HV_ENTRY_POINT_SLOT)
+#undef HV_ENTRY_POINT_SLOT
+};
+
+} // namespace device
