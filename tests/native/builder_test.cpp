@@ -337,6 +337,18 @@ TEST_F(BuilderTest, WindowLevelIncludeBringsFontsAndStyles) {
     EXPECT_EQ(b->root->GetTextColor(), 0xFF102030u);
 }
 
+TEST_F(BuilderTest, AWindowLevelIncludeCanBeTheRootControlWithItsVariables) {
+    // How a page builds its content from a shared template: the include is the window's
+    // only child and its variables reach the template's root control.
+    auto b = BuildText(R"(<Window><Include source="row_template.xml" suffix="z" h="44" title="Page"/></Window>)");
+    ASSERT_NE(b->root, nullptr);
+    EXPECT_TRUE(b->errors.empty()) << b->errors.front();
+    EXPECT_EQ(b->root, b->Find("row_z"));
+    EXPECT_EQ(b->root->GetFixedHeight(), 44);
+    ASSERT_NE(b->Find("label_z"), nullptr);
+    EXPECT_EQ(b->Find("label_z")->GetText(), "Page");
+}
+
 TEST_F(BuilderTest, AnIncludeLoopStopsAtTheDepthLimit) {
     // Inside a control: every level adds one label until the limit stops the recursion.
     auto b = BuildText(R"(<Window><VerticalLayout name="root"><Include source="include_loop.xml"/></VerticalLayout></Window>)");

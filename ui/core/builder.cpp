@@ -125,7 +125,7 @@ CControlUI* CDialogBuilder::BuildDocument(const MarkupNode& root, const std::str
     }
     ApplyWindow(root, file);
     CControlUI* top = nullptr;
-    BuildWindowChildren(root, file, 0, top);
+    BuildWindowChildren(root, file, {}, 0, top);
     if (!top) Error(file, root, "the window has no root control");
     return top;
 }
@@ -162,14 +162,14 @@ bool CDialogBuilder::LoadInclude(const MarkupNode& node, const std::string& file
     return true;
 }
 
-void CDialogBuilder::BuildWindowChildren(const MarkupNode& parent, const std::string& file, int includeDepth, CControlUI*& top) {
+void CDialogBuilder::BuildWindowChildren(const MarkupNode& parent, const std::string& file, const Vars& vars, int includeDepth, CControlUI*& top) {
     for (const MarkupNode& child : parent.children) {
         if (child.name == "include") {
             // Shared fonts and styles, or the root control itself, from another file.
             MarkupResult doc;
             std::string includeFile;
             Vars inner;
-            if (LoadInclude(child, file, {}, includeDepth, doc, includeFile, inner)) BuildWindowChildren(doc.root, includeFile, includeDepth + 1, top);
+            if (LoadInclude(child, file, vars, includeDepth, doc, includeFile, inner)) BuildWindowChildren(doc.root, includeFile, inner, includeDepth + 1, top);
         } else if (child.name == "font") {
             if (!pm_) continue;
             int id = 0;
@@ -200,7 +200,7 @@ void CDialogBuilder::BuildWindowChildren(const MarkupNode& parent, const std::st
             if (child.name == "default") pm_->AddDefaultAttributes(*target, std::move(attrs));
             else pm_->AddStyle(*target, std::move(attrs));
         } else if (!top) {
-            top = BuildControl(child, nullptr, file, {}, includeDepth);
+            top = BuildControl(child, nullptr, file, vars, includeDepth);
         } else {
             Error(file, child, "a window has one root control; <" + child.name + "> is ignored");
         }

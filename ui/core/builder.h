@@ -41,7 +41,7 @@ private:
     using Vars = std::map<std::string, std::string>;
     CControlUI* BuildDocument(const MarkupNode& root, const std::string& file);
     void ApplyWindow(const MarkupNode& window, const std::string& file);
-    void BuildWindowChildren(const MarkupNode& parent, const std::string& file, int includeDepth, CControlUI*& top);
+    void BuildWindowChildren(const MarkupNode& parent, const std::string& file, const Vars& vars, int includeDepth, CControlUI*& top);
     bool LoadInclude(const MarkupNode& node, const std::string& file, const Vars& vars, int includeDepth, MarkupResult& doc,
                      std::string& includeFile, Vars& inner);
     CControlUI* BuildControl(const MarkupNode& node, CControlUI* parent, const std::string& file, const Vars& vars, int includeDepth);
