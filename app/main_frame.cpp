@@ -58,10 +58,11 @@ MainFrame::~MainFrame() {
 
 ui::CControlUI* MainFrame::CreateControl(const std::string& className) {
     DevicePage* page = CreateDevicePage(className, this);
-    if (!page) return nullptr;
-    pages_[SlotOf(page->GetVariant())] = page;
+    if (page) RegisterPage(page);
     return page;
 }
+
+void MainFrame::RegisterPage(DevicePage* page) { pages_[SlotOf(page->GetVariant())] = page; }
 
 const char* MainFrame::QueryControlText(const char*, const char*) { return nullptr; }
 

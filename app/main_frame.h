@@ -38,6 +38,10 @@ public:
     void OnDeviceArrival();
     void OnDeviceRemoval();
 
+protected:
+    // Keeps a page the control factory created in its variant's slot.
+    void RegisterPage(DevicePage* page);
+
 private:
     void ReadSkinConfig(bool heronKeys);
     void OnOperationFinished(ui::WParam w, ui::LParam l);

@@ -1,0 +1,255 @@
+// The main window's device machinery: reading every page at start, device arrival and
+// removal, write requests behind the progress window, and the skin's configuration keys.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "app/main_frame.h"
+#include "app/shell_state.h"
+#include "ui/core/combo.h"
+#include "ui/core/markup.h"
+#include "ui/core/container.h"
+#include "ui/core/resource_manager.h"
+#include "ui/headless/headless.h"
+
+namespace {
+
+using halvoren::Variant;
+
+// What the pages were asked to do, in order, from whichever thread asked.
+struct CallLog {
+    std::mutex m;
+    std::vector<std::string> calls;
+    void Add(std::string s) {
+        std::lock_guard lock(m);
+        calls.push_back(std::move(s));
+    }
+    std::vector<std::string> Take() {
+        std::lock_guard lock(m);
+        return std::exchange(calls, {});
+    }
+};
+
+// A gate the worker waits at, so a test can send a second request while a job runs.
+struct Gate {
+    std::mutex m;
+    std::condition_variable cv;
+    bool closed = false;
+    void Close() {
+        std::lock_guard lock(m);
+        closed = true;
+    }
+    void Open() {
+        {
+            std::lock_guard lock(m);
+            closed = false;
+        }
+        cv.notify_all();
+    }
+    void Pass() {
+        std::unique_lock lock(m);
+        cv.wait_for(lock, std::chrono::seconds(5), [&] { return !closed; });
+    }
+};
+
+class FakePage : public halvoren::DevicePage {
+public:
+    FakePage(halvoren::MainFrame* owner, Variant v, CallLog& log, Gate& gate) : DevicePage(owner, v), log_(log), gate_(gate) {}
+    bool ConnectAndRead() override {
+        log_.Add("read " + std::string(Info().name));
+        connected = present ? 1 : 0;
+        return present;
+    }
+    void Write(int operation) override {
+        log_.Add("write " + std::string(Info().name) + " " + std::to_string(operation));
+        gate_.Pass();
+    }
+    bool Probe() override {
+        log_.Add("probe " + std::string(Info().name));
+        return present;
+    }
+    void Notify(ui::TNotifyUI& msg) override {
+        DevicePage::Notify(msg);
+        if (msg.sType == "Update_Profile") ++updates;
+        if (msg.sType == Info().lostNotify) ++lost;
+    }
+    std::atomic<bool> present{true};
+    int updates = 0;
+    int lost = 0;
+
+private:
+    CallLog& log_;
+    Gate& gate_;
+};
+
+class TestFrame : public halvoren::MainFrame {
+public:
+    TestFrame(CallLog& log, Gate& gate) : log_(log), gate_(gate) {}
+    ui::CControlUI* CreateControl(const std::string& className) override {
+        for (const halvoren::VariantInfo& v : halvoren::kVariants) {
+            if (ui::EqualsNoCase(className, v.factoryClass)) {
+                auto* page = new FakePage(this, v.variant, log_, gate_);
+                RegisterPage(page);
+                return page;
+            }
+        }
+        return nullptr;
+    }
+    FakePage* Fake(Variant v) { return static_cast<FakePage*>(Page(v)); }
+
+private:
+    CallLog& log_;
+    Gate& gate_;
+};
+
+class MainFrameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::CResourceManager::Instance().SetResourcePath(HALVOREN_FIXTURES_DIR "/shell/");
+        halvoren::Shell().config = halvoren::SkinConfig{};
+        frame = new TestFrame(log, gate);
+        ASSERT_TRUE(frame->Create(nullptr, "Halvoren", 0x10CF0000u, 0x00060000u, 0, 0, 800, 500));
+        hwnd = frame->GetHWND();
+    }
+    void TearDown() override {
+        gate.Open();
+        // Let any worker finish before the pages go away.
+        PumpUntil([&] { return !frame->IsBusy(); });
+        ui::headless::Reset(); // closes the frame, which deletes itself
+    }
+    // Delivers messages (the worker posts from its own thread) until the condition holds.
+    template <class Pred>
+    bool PumpUntil(Pred done) {
+        for (int i = 0; i < 500; ++i) {
+            ui::headless::Pump();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    void SendDeviceChange(ui::WParam event) {
+        // The record Windows passes: size, device type 5 (device interface), reserved.
+        const std::uint32_t record[8] = {32, 5, 0};
+        frame->SendMessage(ui::msg::DeviceChange, event, reinterpret_cast<ui::LParam>(record));
+    }
+    CallLog log;
+    Gate gate;
+    TestFrame* frame = nullptr;
+    ui::NativeHandle hwnd = nullptr;
+};
+
+TEST_F(MainFrameTest, TheFirstLayoutReadsEveryPresentPageInOrder) {
+    ui::headless::Paint(*frame); // the first layout sends "windowinit"
+    ASSERT_TRUE(PumpUntil([&] { return frame->Fake(Variant::Tern)->updates > 0; }));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"read Heron", "read Tern", "read Avocet"}));
+    EXPECT_FALSE(frame->IsBusy()) << "the progress window closes when the job ends";
+    EXPECT_EQ(frame->Page(Variant::Wren), nullptr) << "a skin without a page leaves its slot empty";
+}
+
+TEST_F(MainFrameTest, ArrivalReadsOnlyPagesThatAreNotConnected) {
+    frame->Fake(Variant::Tern)->connected = 1;
+    SendDeviceChange(0x8000);
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"read Heron", "read Avocet"}));
+    ASSERT_TRUE(PumpUntil([&] { return frame->Fake(Variant::Heron)->updates == 1; }));
+}
+
+TEST_F(MainFrameTest, ArrivalIsIgnoredWhileTheTernRestarts) {
+    halvoren::Shell().ternResetPending = 1;
+    SendDeviceChange(0x8000);
+    halvoren::Shell().ternResetPending = 0;
+    EXPECT_TRUE(log.Take().empty());
+}
+
+TEST_F(MainFrameTest, RemovalProbesConnectedPagesAndReportsTheLostOnes) {
+    frame->Fake(Variant::Heron)->connected = 1;
+    frame->Fake(Variant::Tern)->connected = 1;
+    frame->Fake(Variant::Tern)->present = false;
+    const auto start = std::chrono::steady_clock::now();
+    SendDeviceChange(0x8004);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"probe Heron", "probe Tern"}));
+    EXPECT_GE(elapsed, std::chrono::milliseconds(100)) << "the Tern is given 100 ms before it is reported lost";
+    ASSERT_TRUE(PumpUntil([&] { return frame->Fake(Variant::Tern)->lost == 1 && frame->Fake(Variant::Tern)->updates == 1; }));
+    EXPECT_EQ(frame->Fake(Variant::Tern)->connected, 0);
+    EXPECT_EQ(frame->Fake(Variant::Heron)->lost, 0);
+}
+
+TEST_F(MainFrameTest, RemovalWithNothingConnectedOnlyRefreshes) {
+    SendDeviceChange(0x8004);
+    EXPECT_TRUE(log.Take().empty());
+    ASSERT_TRUE(PumpUntil([&] { return frame->Fake(Variant::Avocet)->updates == 1; }));
+}
+
+TEST_F(MainFrameTest, OtherDeviceEventsAndRecordsDoNothing) {
+    const std::uint32_t volume[3] = {20, 2 /* a volume, not a device interface */, 0};
+    frame->SendMessage(ui::msg::DeviceChange, 0x8000, reinterpret_cast<ui::LParam>(volume));
+    frame->SendMessage(ui::msg::DeviceChange, 0x0007 /* configuration changed */, 0);
+    ui::headless::Pump();
+    EXPECT_TRUE(log.Take().empty());
+    EXPECT_EQ(frame->Fake(Variant::Tern)->updates, 0);
+}
+
+TEST_F(MainFrameTest, AWriteWhileAJobRunsIsDropped) {
+    ui::CPaintManagerUI& pm = frame->GetPaintManager();
+    gate.Close();
+    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 2);
+    ASSERT_TRUE(frame->IsBusy());
+    pm.SendNotify(nullptr, "write_terndata", 0, 7); // types ignore case
+    pm.SendNotify(nullptr, "WRITE_AvocetDATA", 0, 3);
+    gate.Open();
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && frame->Fake(Variant::Tern)->updates == 1; }));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern 2"}));
+    // Once the job is over the next request runs.
+    pm.SendNotify(nullptr, "WRITE_AvocetDATA", 0, 3);
+    ASSERT_TRUE(PumpUntil([&] { return frame->Fake(Variant::Tern)->updates == 2; }));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Avocet 3"}));
+}
+
+TEST_F(MainFrameTest, AWriteForAMissingPageStillShowsAndClosesTheProgress) {
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_WrenDATA", 0, 0);
+    EXPECT_TRUE(frame->IsBusy());
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && frame->Fake(Variant::Tern)->updates == 1; }));
+    EXPECT_TRUE(log.Take().empty());
+}
+
+TEST_F(MainFrameTest, SkinKeysAndTheirDefaults) {
+    const halvoren::SkinConfig& c = halvoren::Shell().config;
+    EXPECT_EQ(c.isCheckCpiHeron, 0) << "only the exact text TRUE turns the check on";
+    EXPECT_EQ(c.checkCpiTimeHeron, 250);
+    EXPECT_EQ(c.defaultCpiHeron, 2) << "a missing control keeps the default";
+    EXPECT_EQ(c.pidTern, 4660);
+    EXPECT_EQ(c.vidTern, halvoren::kMakerVendorId);
+    EXPECT_EQ(c.pidAvocet, halvoren::kDefaultMouseProductId);
+}
+
+TEST_F(MainFrameTest, TheDeviceSelectorSwitchesPages) {
+    auto* combo = dynamic_cast<ui::CComboUI*>(frame->GetPaintManager().FindControl("device_combo"));
+    ASSERT_NE(combo, nullptr);
+    combo->SelectItem(2);
+    auto* tabs = dynamic_cast<ui::CTabLayoutUI*>(frame->GetPaintManager().FindControl("tab_switch"));
+    EXPECT_EQ(tabs->GetCurSel(), 2);
+    EXPECT_TRUE(frame->Page(Variant::Avocet)->IsVisible());
+}
+
+struct FolderCase {
+    const char* temp;
+    const char* localAppData;
+    const char* expected;
+};
+
+TEST(MacroFolder, BesideTheTempFolderOrInTheLocalApplicationData) {
+    const FolderCase cases[] = {
+        {"C:\\Users\\me\\AppData\\Local\\Temp\\", "C:\\Users\\me\\AppData\\Local", "C:\\Users\\me\\AppData\\Local\\CorVant_MacroBin"},
+        {"C:\\Users\\me\\AppData\\Local\\TEMP", "", "C:\\Users\\me\\AppData\\Local\\CorVant_MacroBin"}, // any case, no separator
+        // A temp folder of another name would lose unrelated characters: use local app data.
+        {"D:\\scratch\\", "C:\\Users\\me\\AppData\\Local", "C:\\Users\\me\\AppData\\Local\\CorVant_MacroBin"},
+        {"", "", ""},
+    };
+    for (const FolderCase& c : cases) EXPECT_EQ(halvoren::MacroFolderFor(c.temp, c.localAppData), c.expected) << c.temp;
+}
+
+} // namespace
