@@ -212,6 +212,15 @@ TEST_F(MainFrameTest, AWriteWhileAJobRunsIsDropped) {
 TEST_F(MainFrameTest, AWriteForAMissingPageStillShowsAndClosesTheProgress) {
     frame->GetPaintManager().SendNotify(nullptr, "WRITE_WrenDATA", 0, 0);
     EXPECT_TRUE(frame->IsBusy());
+    // The progress window sits centred over the main window, at the size of its skin.
+    ui::CWindowWnd* progress = nullptr;
+    for (ui::CWindowWnd* w : ui::headless::Windows())
+        if (w->GetWindowClassName() == "ReadProgress") progress = w;
+    ASSERT_NE(progress, nullptr);
+    const ui::Rect main = frame->GetWindowRect(), box = progress->GetWindowRect();
+    EXPECT_EQ(box.width(), 300);
+    EXPECT_EQ(box.left, main.left + (main.width() - 300) / 2);
+    EXPECT_EQ(box.top, main.top + (main.height() - 100) / 2);
     ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && frame->Fake(Variant::Tern)->updates == 1; }));
     EXPECT_TRUE(log.Take().empty());
 }
