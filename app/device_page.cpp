@@ -51,6 +51,15 @@ public:
     void Write(int) override { OpenDevice(variant_); }
 
     bool Probe() override { return OpenDevice(variant_) == 0; }
+
+protected:
+    void Refresh() override {
+        DevicePage::Refresh();
+        if (!GetManager()) return;
+        const std::string name(Info().name);
+        if (ui::CControlUI* on = GetManager()->FindControl("state_on_" + name)) on->SetVisible(connected == 1);
+        if (ui::CControlUI* off = GetManager()->FindControl("state_off_" + name)) off->SetVisible(connected != 1);
+    }
 };
 
 } // namespace

@@ -52,6 +52,7 @@ MainFrame::MainFrame() : language_(*this) {
 }
 
 MainFrame::~MainFrame() {
+    ui::CResourceManager::Instance().SetFallback(nullptr); // it asks this window
     Shell().running = 0;
     ui::PostQuit(0);
 }
@@ -136,7 +137,12 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
             auto* combo = dynamic_cast<ui::CComboUI*>(msg.pSender);
             auto* tabs = dynamic_cast<ui::CTabLayoutUI*>(m_pm.FindControl("tab_switch"));
             if (combo && tabs) tabs->SelectItem(combo->GetCurSel());
+            ShowDeviceStatus();
         }
+        return;
+    }
+    if (ui::EqualsNoCase(type, "Update_Profile")) {
+        ShowDeviceStatus();
         return;
     }
     if (type == ui::notify::WindowInit) {
@@ -170,6 +176,17 @@ void MainFrame::OnDeviceRemoval() {
         PostMessage(kVariants[slot].lostMessage, 0, 0);
     }
     PostMessage(kOperationFinished, 0, 0);
+}
+
+void MainFrame::ShowDeviceStatus() {
+    ui::CControlUI* status = m_pm.FindControl("device_status");
+    auto* tabs = dynamic_cast<ui::CTabLayoutUI*>(m_pm.FindControl("tab_switch"));
+    if (!status || !tabs) return;
+    auto* page = dynamic_cast<DevicePage*>(tabs->GetItemAt(tabs->GetCurSel()));
+    if (!page) return;
+    const bool on = page->connected == 1;
+    status->SetText(on ? "main.status.connected" : "main.status.not_connected");
+    status->SetTextColor(on ? 0xFF3DDC84 : 0xFFF5B83D);
 }
 
 void MainFrame::OnOperationFinished(ui::WParam w, ui::LParam l) {

@@ -45,6 +45,8 @@ protected:
 private:
     void ReadSkinConfig(bool heronKeys);
     void OnOperationFinished(ui::WParam w, ui::LParam l);
+    // The line under the device selector: whether the shown device answers.
+    void ShowDeviceStatus();
 
     std::array<DevicePage*, 6> pages_{};
     ReadProgress* progress_ = nullptr;
