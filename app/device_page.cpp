@@ -35,12 +35,19 @@ class PlaceholderPage : public DevicePage {
 public:
     PlaceholderPage(MainFrame* owner, Variant variant) : DevicePage(owner, variant) {
         const VariantInfo& v = Info();
-        const std::string skin = "<Window><Include source=\"XML\\device_placeholder.xml\" variant=\"" + std::string(v.name) +
-                                 "\" area=\"" + std::string(v.deviceArea) + "\" title=\"device." + ui::ToLowerAscii(v.name) +
-                                 "\" kind=\"device.kind." + (variant == Variant::Wren ? "keyboard" : "mouse") + "\"/></Window>";
+        ui::CPaintManagerUI* pm = owner ? &owner->GetPaintManager() : nullptr;
         ui::CDialogBuilder builder;
-        if (ui::CControlUI* content = builder.CreateFromText(skin, "device_placeholder", nullptr, owner ? &owner->GetPaintManager() : nullptr))
-            Add(content);
+        ui::CControlUI* content = nullptr;
+        if (variant == Variant::Tern) {
+            // The Tern's own page skin, while its settings are being connected to it.
+            content = builder.Create("XML\\MousePage_Tern.xml", nullptr, pm);
+        } else {
+            const std::string skin = "<Window><Include source=\"XML\\device_placeholder.xml\" variant=\"" + std::string(v.name) +
+                                     "\" area=\"" + std::string(v.deviceArea) + "\" title=\"device." + ui::ToLowerAscii(v.name) +
+                                     "\" kind=\"device.kind." + (variant == Variant::Wren ? "keyboard" : "mouse") + "\"/></Window>";
+            content = builder.CreateFromText(skin, "device_placeholder", nullptr, pm);
+        }
+        if (content) Add(content);
     }
 
     bool ConnectAndRead() override {

@@ -4,6 +4,7 @@
 
 #include "ui/core/markup.h"
 #include "ui/core/paint_manager.h"
+#include "ui/core/resource_manager.h"
 
 namespace ui {
 
@@ -101,6 +102,8 @@ bool CContainerUI::SetAttribute(std::string_view name, std::string_view value) {
         childVAlign_ = v == "vcenter" || v == "center" ? align::VCenter : v == "bottom" ? align::Bottom : align::Top;
     } else if (n == "vscrollbar") scrollable_ = ParseBool(value);
     else if (n == "scrollthumbcolor" && ParseColor(value, c)) scrollThumbColor_ = c;
+    else if (n == "disabledtext") disabledText_ = std::string(value);
+    else if (n == "disabledoverlay" && ParseColor(value, c)) disabledOverlay_ = c;
     else return CControlUI::SetAttribute(name, value);
     NeedUpdate();
     return true;
@@ -298,7 +301,22 @@ void CContainerUI::DoPaint(IRenderer& r, const Rect& dirty) {
         r.PopClip();
     }
     if (scrollable_ && GetScrollRange() > 0) PaintScrollBar(r);
+    if (!disabledText_.empty() && !IsEnabled()) PaintDisabledNote(r);
     r.PopClip();
+}
+
+void CContainerUI::PaintDisabledNote(IRenderer& r) {
+    r.FillRect(rcItem_, disabledOverlay_, 0);
+    const CResourceManager& rm = CResourceManager::Instance();
+    const std::string text = rm.ExpandReferences(rm.Resolve(disabledText_));
+    FontSpec font = ResolvedFont();
+    const Size t = GraphicsBackend().MeasureText(text, font, Scaled(560));
+    const int w = t.cx + Scaled(48), h = t.cy + Scaled(28);
+    const int cx = (rcItem_.left + rcItem_.right) / 2, cy = (rcItem_.top + rcItem_.bottom) / 2;
+    const Rect card{cx - w / 2, cy - h / 2, cx - w / 2 + w, cy - h / 2 + h};
+    r.FillRect(card, 0xFF1C1F26, Scaled(6));
+    r.DrawBorder(card, 0xFFF5B83D, 1, Scaled(6));
+    r.DrawText(card, text, font, 0xFFE9ECF1, align::Center | align::VCenter | align::WordBreak);
 }
 
 Rect CContainerUI::ScrollThumbRect() const {

@@ -52,6 +52,7 @@ protected:
     void LayoutFloat(CControlUI* child, const Rect& inner);
     void LayoutStack(const Rect& inner, bool vertical, int& contentExtent);
     void PaintScrollBar(IRenderer& r);
+    void PaintDisabledNote(IRenderer& r);
     Rect ScrollThumbRect() const;
 
     std::vector<CControlUI*> items_;
@@ -66,6 +67,9 @@ protected:
     int dragStartY_ = 0;
     int dragStartPos_ = 0;
     Color scrollThumbColor_ = 0xFF3A404D;
+    // While disabled: content dimmed under this colour, with one line of text in the middle.
+    std::string disabledText_;
+    Color disabledOverlay_ = 0xB814161B;
 };
 
 class CVerticalLayoutUI : public CContainerUI {

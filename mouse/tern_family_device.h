@@ -1,0 +1,100 @@
+// Reading and writing a Tern-family mouse (Tern, Plover, Avocet) between the device and
+// its MouseDeviceState: the full read, one function per block write, and the image
+// transfers of save, import and reset. The three mice run the same code through their own
+// library (TernFamilyLibrary); their real differences (the Tern's LED strip, the Avocet's
+// combos and random time, the Plover's wait before a read) are handled where they occur.
+//
+// Every block write opens the device first; it returns true when every entry point it
+// called returned 0. A failed write leaves the state as the page changed it. These run on
+// the device worker (the button-switch writes of a page excepted), one at a time.
+#pragma once
+
+#include <string>
+
+#include "device/entry_point_table.h"
+#include "mouse/configuration_image.h"
+#include "mouse/mouse_device_state.h"
+#include "mouse/tern_family_library.h"
+
+namespace mouse {
+
+// What the Tern-family read call answers when the device holds no valid configuration.
+inline constexpr int kNoConfigurationResult = static_cast<int>(0x8000FFFFu);
+
+// Default marker of an image write: the image comes from a factory file or a user file.
+inline constexpr int kUserImageMarker = 0;
+inline constexpr int kDefaultImageMarker = 1;
+
+class TernFamilyDevice {
+public:
+    explicit TernFamilyDevice(MouseDeviceState& state);
+    TernFamilyDevice(MouseDeviceState& state, device::DLLFunctionManager& manager);
+
+    // --- reading ---
+    // Fills every block of the state from the device. Fails when the device does not
+    // open (connected becomes false) or holds no configuration: then factory image 1 is
+    // written with the default marker, and the read after the device's restart fills the
+    // state. A failing block read does not stop the others. On success connected becomes
+    // true and, when given, the change handler is registered.
+    bool ReadAll(device::ChangeHandler changeHandler = nullptr, void* context = nullptr);
+
+    bool Open();
+    bool ReadActiveProfile();
+    // Reads keys 1..keyCount of a profile; stops at the first key that fails, keeping the
+    // slots read before it.
+    bool ReadKeyTable(int profile);
+    bool ReadFirePresets();
+    // Slots 0..FireMacroSlots()-1; a slot whose read fails is kept zeroed at its index.
+    bool ReadFireMacros();
+    // Current stage, count, then each stage's value and colour until one fails.
+    bool ReadStages();
+    bool ReadReportRate();
+    // Speed and brightness become 0 when their read fails, the mode likewise.
+    bool ReadLed();
+    // The device's macro list, index by index until the device has no more.
+    bool ReadDeviceMacroList();
+    // Tern only.
+    bool ReadLedModeData();
+    bool ReadStripColours();
+    bool ReadVoiceControl();
+    bool ReadLedPower();
+    // Avocet only: combo slots 2 and 4 and the increased random time.
+    bool ReadCombosAndRandomTime();
+
+    // --- block writes (the page's write operations) ---
+    bool WriteActiveProfile();                      // 1
+    // 2: current stage and count; then stage pendingStage (1-based) unless it is -1.
+    bool WriteStages(int pendingStage);
+    bool WriteKeySlot(int profile, int keyIndex);   // 3 (and the key dialog)
+    // 4..6: preset p gets a new count and interval; every fire key of the tables in use
+    // that points at the preset's old count is rewritten to the new values first.
+    bool WriteFirePreset(int preset, int newCount, int newInterval, bool continuous);
+    bool WriteReportRate();                         // 7
+    bool WriteLed();                                // 8
+    bool WriteStripColour(int index);               // Tern 12
+    bool WriteVoiceControl();                       // Tern 13
+    bool WriteLedPower();                           // Tern 14
+    bool WriteFireMacro(int slot);                  // fire-key editor
+    bool WriteComboKeys();                          // Avocet 12
+    bool WriteRandomTime();                         // Avocet 13
+
+    // --- images ---
+    // Operation 10: the device's image into a file. No file is written (and an existing
+    // one is kept) unless the device gave its image.
+    ImageResult SaveImage(const std::string& path);
+    // Operation 11: a file's image to the device. Nothing reaches the device unless the
+    // file holds exactly one image. Plover and Avocet refuse while not connected.
+    ImageResult WriteImageFile(const std::string& path, int marker);
+    // Operations 9, 15, 16: factory configuration n (1..3) with the default marker.
+    ImageResult ResetToDefault(int n);
+
+    // Device_SetResetCallBack_Tern: the Tern page's re-read after a restart.
+    bool RegisterResetHandler(device::ResetHandler handler, void* context);
+
+private:
+    bool SendKeySlot(int profile, const KeySlot& slot);
+    MouseDeviceState& s_;
+    TernFamilyLibrary lib_;
+};
+
+} // namespace mouse
