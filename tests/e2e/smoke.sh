@@ -27,10 +27,10 @@ elapsed=$(( $(date +%s) - start ))
 [ "$elapsed" -le 10 ] || fail "second instance took ${elapsed}s to leave"
 hv_running || fail "the first instance died when the second started"
 
-# Pick the fourth device in the selector: the fourth page shows.
+# Pick the Tern, the fourth device in the selector: the fourth page shows.
 hv_click device_combo || fail "cannot click the device selector"
 sleep 0.4
-hv_click_rect "$(hv_nth_rect ListLabelElement 4)"
+hv_click device_item_tern
 hv_wait_field tab_switch value 3 || fail "the device selector did not switch to the fourth page"
 [ "$(hv_field page_Tern visible)" = 1 ] || fail "the Tern page is not visible"
 [ "$(hv_field page_Wren visible)" = 0 ] || fail "the Wren page is still visible"
