@@ -17,10 +17,11 @@ using namespace ui::headless;
 using SliderTest = uitest::UiTest;
 using EditTest = uitest::UiTest;
 
-// The track spans x = 0..200, so x = 2 * value.
+// The thumb (14 px) must fit inside the control, so the track keeps 8 px free at each
+// end: it spans x = 8..208, so x = 8 + 2 * value.
 const char* kSlider = R"(<Window size="300,100">
   <VerticalLayout name="root">
-    <Slider name="s" width="200" height="20" min="0" max="100" value="50" step="5"/>
+    <Slider name="s" width="216" height="20" min="0" max="100" value="50" step="5"/>
     <Button name="other" height="30"/>
   </VerticalLayout>
 </Window>)";
@@ -40,15 +41,16 @@ struct SliderWindow {
 TEST_F(SliderTest, DraggingReportsChangesAndOneFinalValue) {
     SliderWindow t;
     ASSERT_NE(t.s, nullptr);
-    ASSERT_EQ(t.s->GetThumbRect().left, 93); // the thumb sits at value 50
-    MouseDown(*t.w, {100, 10});               // on the thumb: nothing moves yet
+    ASSERT_EQ(t.s->GetThumbRect().left, 101); // the thumb sits at value 50
+    EXPECT_GE(t.s->GetThumbRect().left, t.s->GetPos().left);
+    MouseDown(*t.w, {108, 10});               // on the thumb: nothing moves yet
     EXPECT_TRUE(t.s->IsDragging());
-    MouseMove(*t.w, {150, 10});
-    MouseMove(*t.w, {160, 14});
-    MouseMove(*t.w, {161, 14}); // the same value after snapping to the step: silent
+    MouseMove(*t.w, {158, 10});
+    MouseMove(*t.w, {168, 14});
+    MouseMove(*t.w, {169, 14}); // the same value after snapping to the step: silent
     MouseMove(*t.w, {400, 80}); // outside the slider the drag goes on, clamped
-    MouseMove(*t.w, {170, 10});
-    MouseUp(*t.w, {170, 10});
+    MouseMove(*t.w, {178, 10});
+    MouseUp(*t.w, {178, 10});
     EXPECT_FALSE(t.s->IsDragging());
     EXPECT_EQ(t.s->GetValue(), 85);
     EXPECT_EQ(t.seen, (std::vector<std::string>{"valuechanging 75", "valuechanging 80", "valuechanging 100", "valuechanging 85",
@@ -57,12 +59,12 @@ TEST_F(SliderTest, DraggingReportsChangesAndOneFinalValue) {
 
 TEST_F(SliderTest, AClickOnTheTrackJumpsThere) {
     SliderWindow t;
-    Click(*t.w, {40, 10});
+    Click(*t.w, {48, 10});
     EXPECT_EQ(t.s->GetValue(), 20);
     EXPECT_EQ(t.seen, (std::vector<std::string>{"valuechanging 20", "valuechanged 20"}));
     // A click on the thumb without moving still ends with one report of the value.
     t.seen.clear();
-    Click(*t.w, {40, 10});
+    Click(*t.w, {48, 10});
     EXPECT_EQ(t.seen, (std::vector<std::string>{"valuechanged 20"}));
 }
 

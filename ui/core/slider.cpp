@@ -93,7 +93,8 @@ void CProgressUI::DoEvent(TEventUI& event) {
 Rect CProgressUI::TrackRect() const {
     const int h = Scaled(trackHeight_);
     const int cy = (rcItem_.top + rcItem_.bottom) / 2;
-    return {rcItem_.left, cy - h / 2, rcItem_.right, cy - h / 2 + h};
+    const int inset = TrackInset();
+    return {rcItem_.left + inset, cy - h / 2, rcItem_.right - inset, cy - h / 2 + h};
 }
 
 int CProgressUI::ValueToX(int v) const {

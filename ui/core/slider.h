@@ -28,6 +28,8 @@ public:
 protected:
     void PaintStatusImage(IRenderer& r) override;
     Rect TrackRect() const;
+    // Room kept free at both ends of the track (a slider's thumb must fit inside).
+    virtual int TrackInset() const { return 0; }
     int ValueToX(int v) const;
     void UpdateAnimation();
 
@@ -55,6 +57,7 @@ public:
 
 protected:
     void PaintStatusImage(IRenderer& r) override;
+    int TrackInset() const override { return Scaled(thumbSize_) / 2 + 1; }
     int XToValue(int x) const;
     // Moves to v and raises `type` when the value changed (or always, when force).
     void MoveTo(int v, const char* type, bool force);
