@@ -28,10 +28,17 @@ TEST(DevsimExports, EveryTableNameResolvesInItsLibrary) {
 }
 
 TEST_F(DevsimTest, CallThroughTheExportedFunctionIsTracedAndAnswered) {
+    const fs::path libPath = fs::path(DEVSIM_OUT_DIR) / "Corvantis_Tern.dll";
+    // A library keeps the state folder of its first call; when an earlier test of this
+    // process loaded it, its folder is not ours. (CTest runs every test in its own process.)
+    if (void* loaded = dlopen(libPath.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+        dlclose(loaded);
+        GTEST_SKIP() << "the Tern library is already loaded in this process";
+    }
     setenv("HALVOREN_DEVSIM_DIR", dir_.c_str(), 1);
     setenv("HALVOREN_DEVSIM_LATENCY_MS", "0", 1);
     Ctl().trace(dir_ / "trace.txt");
-    void* lib = dlopen((fs::path(DEVSIM_OUT_DIR) / "Corvantis_Tern.dll").c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* lib = dlopen(libPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(lib, nullptr) << dlerror();
     auto setColour = reinterpret_cast<device::fn::Device_Set_CPI_Color_Tern>(dlsym(lib, "Device_Set_CPI_Color_Tern"));
     auto getColour = reinterpret_cast<device::fn::Device_Get_CPI_Color_Tern>(dlsym(lib, "Device_Get_CPI_Color_Tern"));
