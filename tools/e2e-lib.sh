@@ -80,6 +80,26 @@ hv_shot() {
     fi
 }
 
+# Saves a PNG of the first control of a window class (its root: the whole window).
+hv_shot_window() {
+    _hv_rect=$(awk -F'\t' -v c="$1" '$1==c {print $4; exit}' "$HV_INSPECT")
+    [ -n "$_hv_rect" ] || { echo "no window of class $1" >&2; return 1; }
+    _hv_geo=$(echo "$_hv_rect" | awk -F, '{printf "%dx%d+%d+%d", $3-$1, $4-$2, $1, $2}')
+    import -window root -crop "$_hv_geo" +repage "$2"
+}
+
+# Waits until a window of that class is in the inspector file.
+hv_wait_window() {
+    _hv_tries=${2:-100}
+    while [ "$_hv_tries" -gt 0 ]; do
+        [ -s "$HV_INSPECT" ] && awk -F'\t' -v c="$1" '$1==c {f=1} END {exit !f}' "$HV_INSPECT" && return 0
+        sleep 0.1
+        _hv_tries=$((_hv_tries - 1))
+    done
+    echo "window $1 did not appear" >&2
+    return 1
+}
+
 hv_running() { [ -n "$HV_PID" ] && kill -0 "$HV_PID" 2>/dev/null; }
 
 hv_stop() {
