@@ -2,6 +2,7 @@
 
 #include "app/device_open.h"
 #include "app/main_frame.h"
+#include "mouse/mouse_page_tern.h"
 #include "ui/core/builder.h"
 #include "ui/core/markup.h"
 
@@ -38,10 +39,7 @@ public:
         ui::CPaintManagerUI* pm = owner ? &owner->GetPaintManager() : nullptr;
         ui::CDialogBuilder builder;
         ui::CControlUI* content = nullptr;
-        if (variant == Variant::Tern) {
-            // The Tern's own page skin, while its settings are being connected to it.
-            content = builder.Create("XML\\MousePage_Tern.xml", nullptr, pm);
-        } else {
+        {
             const std::string skin = "<Window><Include source=\"XML\\device_placeholder.xml\" variant=\"" + std::string(v.name) +
                                      "\" area=\"" + std::string(v.deviceArea) + "\" title=\"device." + ui::ToLowerAscii(v.name) +
                                      "\" kind=\"device.kind." + (variant == Variant::Wren ? "keyboard" : "mouse") + "\"/></Window>";
@@ -73,7 +71,9 @@ protected:
 
 DevicePage* CreateDevicePage(const std::string& className, MainFrame* owner) {
     for (const VariantInfo& v : kVariants) {
-        if (ui::EqualsNoCase(className, v.factoryClass)) return new PlaceholderPage(owner, v.variant);
+        if (!ui::EqualsNoCase(className, v.factoryClass)) continue;
+        if (v.variant == Variant::Tern) return new mouse::CDialogMouseTernSetting(owner);
+        return new PlaceholderPage(owner, v.variant);
     }
     return nullptr;
 }

@@ -37,6 +37,9 @@ public:
     // state. A failing block read does not stop the others. On success connected becomes
     // true and, when given, the change handler is registered.
     bool ReadAll(device::ChangeHandler changeHandler = nullptr, void* context = nullptr);
+    // The last ReadAll found no configuration and wrote factory configuration 1: the
+    // device restarts now.
+    bool LastReadFoundNoConfiguration() const { return foundNoConfiguration_; }
 
     bool Open();
     bool ReadActiveProfile();
@@ -95,6 +98,7 @@ private:
     bool SendKeySlot(int profile, const KeySlot& slot);
     MouseDeviceState& s_;
     TernFamilyLibrary lib_;
+    bool foundNoConfiguration_ = false;
 };
 
 } // namespace mouse

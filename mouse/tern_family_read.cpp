@@ -53,7 +53,7 @@ bool TernFamilyDevice::ReadAll(device::ChangeHandler changeHandler, void* contex
         ConfigurationImage image(s_.traits().imageSize);
         if (ConfigurationImage::Load(DefaultConfigurationPath(s_.variant(), 1), image.size(), image) == ImageResult::Ok &&
             Open())
-            lib_.EEPROM_Write_Configuration(image.data(), kDefaultImageMarker);
+            foundNoConfiguration_ = lib_.EEPROM_Write_Configuration(image.data(), kDefaultImageMarker) == 0;
         return false;
     }
     if (result == 0) s_.stripModel = s_.traits().canBeStripModel ? strip : 0;

@@ -111,3 +111,24 @@ hv_stop() {
     wait "$HV_PID" 2>/dev/null
     HV_PID=""
 }
+
+# Drags a slider's thumb with the real X pointer: from the thumb's place (its value in
+# the inspector over the given range) to a fraction (0..100) of the control's width.
+# Usage: hv_drag_slider NAME MIN MAX TO_PERCENT
+hv_drag_slider() {
+    _hv_rect=$(hv_field "$1" rect)
+    [ -n "$_hv_rect" ] || { echo "no control '$1'" >&2; return 1; }
+    _hv_value=$(hv_field "$1" value)
+    _hv_y=$(echo "$_hv_rect" | awk -F, '{print int(($2+$4)/2)}')
+    # The track keeps half a thumb (about 8 px) free at each end.
+    _hv_from=$(echo "$_hv_rect" | awk -F, -v v="$_hv_value" -v lo="$2" -v hi="$3" \
+        '{inset=8; print int($1+inset+($3-$1-2*inset)*(v-lo)/(hi-lo))}')
+    _hv_to=$(echo "$_hv_rect" | awk -F, -v p="$4" '{inset=8; print int($1+inset+($3-$1-2*inset)*p/100)}')
+    xdotool mousemove "$_hv_from" "$_hv_y" sleep 0.1 mousedown 1 sleep 0.1
+    _hv_step=1
+    while [ "$_hv_step" -le 5 ]; do
+        xdotool mousemove $((_hv_from + (_hv_to - _hv_from) * _hv_step / 5)) "$_hv_y" sleep 0.05
+        _hv_step=$((_hv_step + 1))
+    done
+    xdotool mouseup 1
+}

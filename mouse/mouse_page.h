@@ -1,0 +1,133 @@
+// The settings page of a Tern-family mouse (Tern, Plover, Avocet): one implementation
+// that a MousePageDescription parameterises. The page keeps the mouse's MouseDeviceState
+// and the shared pointer settings in step with its controls and turns every change into
+// a numbered write operation that the main window runs on its worker.
+//
+// Threads: Notify and everything that touches a control run on the user-interface
+// thread. ConnectAndRead and Write run on the worker (ConnectAndRead also on the UI
+// thread for a device arrival) and change only the state; the page shows the result when
+// the main window sends "Update_Profile" after the job. The library's change and reset
+// reports arrive on a library thread and are posted to the UI thread as notifications.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "app/device_page.h"
+#include "mouse/button_look.h"
+#include "mouse/mouse_device_state.h"
+#include "mouse/mouse_page_description.h"
+#include "mouse/tern_family_device.h"
+#include "ui/core/notify.h"
+
+namespace ui {
+class CControlUI;
+}
+
+namespace mouse {
+
+class MousePage : public halvoren::DevicePage, public ui::IDialogBuilderCallback {
+public:
+    MousePage(halvoren::MainFrame* owner, const MousePageDescription& description);
+    ~MousePage() override;
+
+    // --- what the main window runs ---
+    bool ConnectAndRead() override;
+    void Write(int operation) override;
+    bool Probe() override;
+    void Notify(ui::TNotifyUI& msg) override;
+    // The embedded macro, fire-key and strip editors are not part of this build yet: the
+    // toolkit's own classes serve every name.
+    ui::CControlUI* CreateControl(const std::string&) override { return nullptr; }
+
+    MouseDeviceState& State() const { return state_; }
+    const MousePageDescription& Description() const { return d_; }
+    // A control of this page by its name pattern ("result_DPI%d_slider_%s").
+    ui::CControlUI* Find(std::string_view pattern, int n = 0) const;
+    std::string Name(std::string_view pattern, int n = 0) const;
+
+protected:
+    // Everything the controls show, from the state (after a full read).
+    void Refresh() override;
+    // The item of "Setting_switch_<suffix>" the LED tab shows.
+    virtual int LedSectionItem() const { return 4; }
+    // Worker thread, after a write that makes the device restart (report rate, images)
+    // succeeded. The Tern asks for its reset report here.
+    virtual void OnDeviceRestarting(int /*operation*/) {}
+    // Notifications of the page's own types (posted from library threads); true when
+    // handled.
+    virtual bool OnOwnNotification(const ui::TNotifyUI&) { return false; }
+
+    // Posts a notification of the given type to the page of a variant, if it still
+    // exists; safe from any thread (the library's report threads).
+    static void PostToPage(halvoren::Variant variant, std::string_view typeWord, ui::WParam w, ui::LParam l);
+    std::string OwnType(std::string_view typeWord) const;
+
+    void RequestWrite(int operation);
+    void UpdateDeviceArea();
+    void ShowRateIcons();
+    void ShowKeyLabels();
+    std::atomic<bool> rateResetPending_{false};
+    std::atomic<bool> awaitingRestart_{false};
+
+private:
+    void Build();
+    void TakeConfiguredIds();
+    // One handler per notification type; true when the event was the page's.
+    bool OnClick(const std::string& name);
+    bool OnSelectChanged(const std::string& name, ui::CControlUI* sender);
+    bool OnValueChanged(const std::string& name, ui::CControlUI* sender, bool final);
+    bool OnHover(const std::string& name, bool enter);
+    bool OnFireEdit(const std::string& name, ui::CControlUI* sender, bool leaving);
+    void OnDeviceChange(int profile, int stage);
+
+    void ShowSection(int item, LookedButton* tab);
+    void ShowButtonsSection(LookedButton* profileTab);
+    void RestoreTabLooks();
+    void SelectProfile(int profile, LookedButton* clickedTab, bool write);
+    void RefreshKeyLabels();
+    void RefreshFirePresets();
+    void RefreshStages();
+    void RefreshPointer();
+    void RefreshLed();
+    void RefreshButtonSwitches();
+    void SoftRefresh();
+    void PickStageColour(int stage);
+    void OnButtonSwitch(ui::CControlUI* sender, int index);
+    void OnPointerEvent(ui::CControlUI* sender, int control, bool checked);
+    void TakeFirePreset(int preset);
+    void SaveToFile();
+    void ImportFromFile();
+
+    static void ChangeReport(int* profile, int* stage, void* context);
+
+    const MousePageDescription& d_;
+    std::map<std::string, ui::CControlUI*> controls_; // by lower-case name
+    MouseDeviceState& state_;
+    std::string suffix_;
+
+    // What the next write operation sends; set on the UI thread before the request.
+    std::atomic<int> pendingStage_{-1};
+    std::atomic<int> pendingKey_{0};
+    struct FireEditValues {
+        int count = 2, interval = 0;
+        bool continuous = false;
+    };
+    std::array<FireEditValues, 3> fireEdits_{};
+    std::string filePath_;
+
+    std::atomic<bool> jobRunning_{false};
+    std::atomic<bool> fullRefreshDue_{false};
+
+    // Tab looks: profile1..3, the single profile label, and the section tabs.
+    enum Tab { kProfile1, kProfile2, kProfile3, kProfileLabel, kKeysTab, kMacroTab, kAdvancedTab, kLedTab, kFireTab, kTabCount };
+    std::array<LookedButton, kTabCount> tabs_;
+    std::array<LookedButton, 4> rateIcons_;
+    std::array<LookedButton, 12> keyIcons_;
+    bool singleProfileLabel_ = false;
+};
+
+} // namespace mouse

@@ -1,0 +1,62 @@
+// What one Tern-family mouse page (Tern, Plover, Avocet) needs to know about its mouse,
+// as data: the control-name suffix, the notification names, which write operations
+// reset the device, and the few behaviours where the mice differ.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "app/device_variant.h"
+#include "app/shell_state.h"
+
+namespace mouse {
+
+// The numbered write operations the main window runs on its worker for a page.
+namespace op {
+inline constexpr int kActiveProfile = 1;
+inline constexpr int kStages = 2;
+inline constexpr int kKeySlot = 3;
+inline constexpr int kFirePreset1 = 4; // 4, 5, 6: presets 1..3
+inline constexpr int kReportRate = 7;
+inline constexpr int kLed = 8;
+inline constexpr int kSaveImage = 10;
+inline constexpr int kImportImage = 11;
+inline constexpr int kStripColour = 12;
+inline constexpr int kVoiceControl = 13;
+inline constexpr int kLedPower = 14;
+} // namespace op
+
+// The LED mode options of a page, in the order of the device's mode numbers 0..6 ("%s" is
+// the variant's word).
+inline constexpr std::array<const char*, 7> kLedModeOptions{
+    "result_LED_mode_DPI_color_breath_%s", "result_LED_mode_Colorful_light_%s", "result_LED_mode_rainbow_%s",
+    "result_LED_mode_flow_light_%s",       "result_LED_mode_waltz_%s",          "result_LED_mode_4_seasons_%s",
+    "result_LED_mode_off_%s"};
+
+struct MousePageDescription {
+    halvoren::Variant variant;
+    std::string_view skinFile;          // "XML\\MousePage_Tern.xml"
+    // The USB ids the main window's skin configures for this mouse.
+    int halvoren::SkinConfig::*vendorId;
+    int halvoren::SkinConfig::*productId;
+    // Write operations of factory configurations 1..3.
+    std::array<int, 3> resetOperations;
+    // The device restarts after a report-rate or image write and then sends its reset
+    // report, after which the page reads it again (Tern). Without it the device comes
+    // back as a new arrival that the main window handles.
+    bool resetReport;
+    // Highest profile the page takes from the device's change report; a higher one is
+    // replaced by the first profile and written back.
+    int highestReportedProfile;
+    // Sent (asynchronously, second parameter 2) when the current stage or its colour
+    // changes, so the LED strip editor follows; empty: none.
+    std::string_view stageColourNotify;
+    // The operations the strip editor uses (12..14) exist on this mouse.
+    bool stripOperations;
+};
+
+inline constexpr MousePageDescription kTernPage{
+    halvoren::Variant::Tern,         "XML\\MousePage_Tern.xml",     &halvoren::SkinConfig::vidTern,
+    &halvoren::SkinConfig::pidTern, {9, 15, 16}, true, 1, "Change_DPIColor_Tern_Data", true};
+
+} // namespace mouse

@@ -1,0 +1,124 @@
+// The mouse page's device side: the full read, the numbered write operations (both on
+// the main window's worker), and the device's own change reports.
+#include "app/shell_state.h"
+#include "mouse/mouse_page.h"
+#include "mouse/pointer_settings.h"
+#include "ui/core/debug_log.h"
+
+namespace mouse {
+
+namespace {
+
+bool RestartsDevice(int operation, const MousePageDescription& d) {
+    if (operation == op::kReportRate || operation == op::kImportImage) return true;
+    for (int reset : d.resetOperations)
+        if (operation == reset) return true;
+    return false;
+}
+
+} // namespace
+
+void MousePage::ChangeReport(int* profile, int* stage, void* context) {
+    // A library thread: only post what the device said.
+    const auto variant = static_cast<halvoren::Variant>(reinterpret_cast<std::intptr_t>(context));
+    PostToPage(variant, "Change", profile ? *profile : -1, stage ? *stage : -1);
+}
+
+void MousePage::TakeConfiguredIds() {
+    const halvoren::SkinConfig& c = halvoren::Shell().config;
+    state_.vendorId = c.*d_.vendorId;
+    state_.productId = c.*d_.productId;
+}
+
+bool MousePage::ConnectAndRead() {
+    TakeConfiguredIds();
+    TernFamilyDevice device(state_);
+    // The context names the variant, not the page, so a report after the page is gone
+    // finds nothing.
+    const bool ok = device.ReadAll(&MousePage::ChangeReport, reinterpret_cast<void*>(static_cast<std::intptr_t>(d_.variant)));
+    connected = ok ? 1 : 0;
+    // A device that answered but held no configuration was just given factory
+    // configuration 1 and restarts: wait for it like after a reset of the user's.
+    if (!ok && device.LastReadFoundNoConfiguration()) OnDeviceRestarting(d_.resetOperations[0]);
+    fullRefreshDue_ = true;
+    return ok;
+}
+
+bool MousePage::Probe() {
+    TakeConfiguredIds();
+    return TernFamilyDevice(state_).Open();
+}
+
+void MousePage::Write(int operation) {
+    jobRunning_ = true;
+    PostToPage(d_.variant, "Busy", 0, 0); // the device area is disabled while the job runs
+    TernFamilyDevice device(state_);
+    bool ok = true;
+    int reset = 0;
+    for (int n = 0; n < 3; ++n)
+        if (operation == d_.resetOperations[n]) reset = n + 1;
+    if (reset) {
+        filePath_ = DefaultConfigurationPath(d_.variant, reset);
+        // A factory reset also brings the pointer settings back to their defaults.
+        halvoren::RestorePointerDefaults(platform::UserPointerSystem(), halvoren::SharedPointerSettings());
+        const ImageResult r = device.ResetToDefault(reset);
+        if (r != ImageResult::Ok) ui::DebugLog(std::string("factory configuration not written: ") + ImageResultName(r));
+        ok = r == ImageResult::Ok;
+    } else if (operation == op::kActiveProfile) {
+        ok = device.WriteActiveProfile();
+    } else if (operation == op::kStages) {
+        ok = device.WriteStages(pendingStage_);
+    } else if (operation == op::kKeySlot) {
+        ok = device.WriteKeySlot(state_.activeProfile, pendingKey_);
+    } else if (operation >= op::kFirePreset1 && operation < op::kFirePreset1 + kFirePresetCount) {
+        const int p = operation - op::kFirePreset1;
+        const FireEditValues v = fireEdits_[p];
+        ok = device.WriteFirePreset(p, v.count - 1, v.interval, v.continuous);
+    } else if (operation == op::kReportRate) {
+        ok = device.WriteReportRate();
+        if (ok) rateResetPending_ = true;
+    } else if (operation == op::kLed) {
+        ok = device.WriteLed();
+    } else if (operation == op::kSaveImage) {
+        const ImageResult r = device.SaveImage(filePath_);
+        if (r != ImageResult::Ok) ui::DebugLog(std::string("configuration not saved: ") + ImageResultName(r));
+        ok = r == ImageResult::Ok;
+    } else if (operation == op::kImportImage) {
+        const ImageResult r = device.WriteImageFile(filePath_, kUserImageMarker);
+        if (r != ImageResult::Ok) ui::DebugLog(std::string("configuration not written: ") + ImageResultName(r));
+        ok = r == ImageResult::Ok;
+    } else if (operation == op::kVoiceControl && d_.stripOperations && state_.stripModel != 0) {
+        ok = device.WriteVoiceControl();
+    } else if (operation == op::kLedPower && d_.stripOperations && state_.stripModel != 0) {
+        ok = device.WriteLedPower();
+    } else {
+        // 12 writes the strip colour the LED strip editor has selected; that editor is
+        // not part of this build, so there is no entry to write. 13 and 14 exist only on
+        // the strip model.
+        ui::DebugLog("write operation " + std::to_string(operation) + " is not available on this page");
+        ok = false;
+    }
+    // Only a write the device took makes it restart; a refused one leaves it as it was.
+    if (ok && RestartsDevice(operation, d_)) OnDeviceRestarting(operation);
+    jobRunning_ = false;
+}
+
+void MousePage::OnDeviceChange(int profile, int stage) {
+    if (connected != 1) return;
+    if (profile >= 0 && profile != state_.activeProfile) {
+        ui::DebugLog("pProfileIndex:" + std::to_string(profile));
+        state_.activeProfile = profile;
+        if (profile > d_.highestReportedProfile) {
+            state_.activeProfile = 0;
+            TernFamilyDevice(state_).WriteActiveProfile();
+        }
+        RestoreTabLooks();
+        RefreshKeyLabels();
+    }
+    if (stage >= 1 && stage <= kStageCount && stage != state_.currentStage) {
+        state_.currentStage = stage;
+        RefreshStages();
+    }
+}
+
+} // namespace mouse

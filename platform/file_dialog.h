@@ -1,0 +1,21 @@
+// The system's open and save file dialogs, as the mouse pages use them for configuration
+// files: "Bin File" (*.bin), no owner window, a path of at most 260 characters.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+struct FileDialogOptions {
+    std::string filterName = "Bin File";
+    std::string pattern = "*.bin";
+    std::string title = "Please Seleted File";
+};
+
+// Save dialog (asks before overwriting, the folder must exist, default extension "bin").
+// Returns the chosen path, or an empty text when the user cancels.
+std::string AskSaveFile(const FileDialogOptions& options = {});
+// Open dialog (the file and its folder must exist). Empty when the user cancels.
+std::string AskOpenFile(const FileDialogOptions& options = {});
+
+} // namespace platform

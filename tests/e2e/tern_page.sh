@@ -1,0 +1,49 @@
+#!/bin/sh
+# End to end with the device emulator: on the Tern page, dragging the third stage's
+# slider writes that stage's value to the device (Device_Set_CPI_Value_Tern(2,...)) and
+# the stage's edit shows the DPI of the new position.
+HV_ROOT=${HV_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
+HV_WORK="$HV_ROOT/build/e2e/tern_page"
+. "$HV_ROOT/tools/e2e-lib.sh"
+
+rm -rf "$HV_WORK"
+mkdir -p "$HV_WORK"
+export HALVOREN_DEVSIM_DIR="$HV_WORK/state"
+trace="$HV_WORK/trace.txt"
+devsim() { "$HV_ROOT/tools/wine-exec" "$HV_DIST/devsim.exe" "$@"; }
+
+fail() { echo "FAIL: $*" >&2; [ -f "$HV_INSPECT" ] && cp "$HV_INSPECT" "$HV_WORK/inspect-at-failure.txt"; hv_stop; exit 1; }
+
+hv_start
+hv_wait_control tab_switch || fail "main window did not appear"
+hv_wait_field device_Mouse_Tern_page enabled 1 100 || fail "the Tern page did not come alive"
+hv_click device_combo && sleep 0.4 && hv_click device_item_tern || fail "cannot choose the Tern"
+hv_wait_control advanced_Settings_Tern || fail "the Tern page is not shown"
+hv_click advanced_Settings_Tern || fail "cannot open the performance section"
+hv_wait_control result_DPI3_slider_Tern || fail "the stage sliders are not shown"
+# Three stages at least, so that the third slider takes input.
+if [ "$(hv_field result_DPI3_slider_Tern enabled)" != 1 ]; then
+    hv_click result_DPI_count_setting_Tern && sleep 0.4 && hv_click_rect "$(hv_nth_rect ListLabelElement 11)" ||
+        fail "cannot choose more stages"
+    hv_wait_field result_DPI3_slider_Tern enabled 1 50 || fail "the third stage stayed disabled"
+fi
+
+before=$(hv_field result_DPI3_slider_Tern value)
+target=90
+[ "${before:-0}" -gt 9 ] && target=10
+devsim trace "$trace" || fail "devsim trace"
+hv_drag_slider result_DPI3_slider_Tern 0 13 "$target" || fail "cannot drag the slider"
+
+# The write runs on the worker; wait for it in the device's trace.
+tries=50
+while [ $tries -gt 0 ] && ! grep -q '^Device_Set_CPI_Value_Tern(2,' "$trace" 2>/dev/null; do sleep 0.1; tries=$((tries - 1)); done
+line=$(grep -m1 '^Device_Set_CPI_Value_Tern(2,' "$trace")
+[ -n "$line" ] || fail "no Device_Set_CPI_Value_Tern(2,...) in the trace: $(cat "$trace" 2>/dev/null | tr '\n' ' ')"
+after=$(hv_field result_DPI3_slider_Tern value)
+[ "$after" != "$before" ] || fail "the slider did not move ($before)"
+echo "$line" | grep -q "^Device_Set_CPI_Value_Tern(2,$after) -> 0" || fail "wrote '$line', the slider shows $after"
+grep -q '^Device_Set_CPI_Color_Tern(2,' "$trace" || fail "the stage's colour was not written with its value"
+
+devsim trace off
+hv_stop
+echo "tern_page: ok"

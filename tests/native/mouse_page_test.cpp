@@ -1,0 +1,464 @@
+// The Tern page in the real main window with the real skin, against the device emulator:
+// what each user action sends to the device (the emulator's call trace), and the page's
+// edge cases.
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "app/main_frame.h"
+#include "app/shell_state.h"
+#include "lighting/color_picker.h"
+#include "mouse/mouse_page_tern.h"
+#include "mouse/pointer_settings.h"
+#include "mouse_test_support.h"
+#include "platform/native/file_dialog_native.h"
+#include "platform/native/shell_open_native.h"
+#include "platform/shell_open.h"
+#include "ui/core/button.h"
+#include "ui/core/combo.h"
+#include "ui/core/container.h"
+#include "ui/core/edit.h"
+#include "ui/core/paint_manager.h"
+#include "ui/core/resource_manager.h"
+#include "ui/core/slider.h"
+#include "ui/headless/headless.h"
+#include "ui_test_support.h"
+
+namespace {
+
+using mouse::Variant;
+using Lines = std::vector<std::string>;
+
+class TernPageTest : public mousetest::EmulatedMouseTest {
+public:
+    void SetUp() override {
+        EmulatedMouseTest::SetUp();
+        if (IsSkipped()) return;
+        ui::CResourceManager::Instance().SetResourcePath(HALVOREN_FIXTURES_DIR "/../../skin/");
+        halvoren::Shell().config = halvoren::SkinConfig{};
+        halvoren::Shell().ternResetPending = 0;
+        platform::FileDialogScript() = {};
+        platform::OpenedWebAddresses().clear();
+        BeforeStart();
+        frame = new halvoren::MainFrame();
+        ASSERT_TRUE(frame->Create(nullptr, "Halvoren", 0x10CF0000u, 0x00060000u, 0, 0, 1310, 749));
+        ui::headless::Paint(*frame); // the first layout starts reading every device
+        page = dynamic_cast<mouse::CDialogMouseTernSetting*>(frame->Page(Variant::Tern));
+        ASSERT_NE(page, nullptr) << "the factory makes the Tern page";
+        ASSERT_TRUE(Settle());
+        Control<ui::CComboUI>("device_combo")->SelectItem(3); // the user picks the Tern
+        ASSERT_TRUE(page->IsVisible());
+    }
+    void TearDown() override {
+        if (frame) {
+            Settle();
+            ui::headless::SetModalScript({});
+            ui::headless::Reset(); // closes the main window, which deletes itself
+        }
+        // The mouse's state and the pointer settings live as long as the process: leave
+        // them as a fresh process has them.
+        mouse::MouseState(Variant::Tern) = mouse::MouseDeviceState(Variant::Tern);
+        halvoren::SharedPointerSettings() = {};
+        halvoren::Shell().ternResetPending = 0;
+        EmulatedMouseTest::TearDown();
+    }
+    virtual void BeforeStart() {}
+
+    // Pumps until no job runs, no notification waits and the Tern is not restarting.
+    bool Settle() {
+        int quiet = 0;
+        for (int i = 0; i < 1500; ++i) {
+            ui::headless::Pump();
+            const bool idle = !frame->IsBusy() && frame->GetPaintManager().PendingNotifications() == 0 &&
+                              halvoren::Shell().ternResetPending == 0;
+            quiet = idle ? quiet + 1 : 0;
+            if (quiet >= 25) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    // What the device was sent while the action and everything it set off ran.
+    Lines CallsOf(const std::function<void()>& action) {
+        StartTrace();
+        action();
+        EXPECT_TRUE(Settle());
+        return TakeTrace();
+    }
+    template <class T = ui::CControlUI>
+    T* Control(const std::string& name) {
+        auto* c = dynamic_cast<T*>(frame->GetPaintManager().FindControl(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void Click(const std::string& name) { ASSERT_TRUE(Control<ui::CButtonUI>(name)->Activate()) << name; }
+    void Select(const std::string& name, bool on = true) { Control<ui::COptionUI>(name)->Selected(on); }
+    void MoveSlider(const std::string& name, int value) {
+        auto* slider = Control<ui::CSliderUI>(name);
+        slider->SetValue(value);
+        frame->GetPaintManager().SendNotify(slider, ui::notify::ValueChanged);
+    }
+    void Send(const std::string& name, const char* type) { frame->GetPaintManager().SendNotify(Control(name), type); }
+    mouse::MouseDeviceState& State() { return page->State(); }
+    static std::string Open() { return "InitMCUDevice_Tern(12058,43009,1) -> 0"; }
+    static Lines Without(const Lines& lines, const std::string& prefix) {
+        Lines out;
+        for (const auto& l : lines)
+            if (l.rfind(prefix, 0) != 0) out.push_back(l);
+        return out;
+    }
+
+    halvoren::MainFrame* frame = nullptr;
+    mouse::CDialogMouseTernSetting* page = nullptr;
+};
+
+TEST_F(TernPageTest, ReadsTheDeviceAtStartAndShowsIt) {
+    EXPECT_EQ(page->connected, 1);
+    EXPECT_TRUE(Control("device_Mouse_Tern_page")->IsEnabled());
+    const mouse::MouseDeviceState& s = State();
+    EXPECT_EQ(Control<ui::CComboUI>("result_DPI_count_setting_Tern")->GetCurSel(), s.stageCount - 1);
+    for (int n = 1; n <= 7; ++n)
+        EXPECT_EQ(Control("result_DPI" + std::to_string(n) + "_slider_Tern")->IsEnabled(), n <= s.stageCount) << n;
+    EXPECT_TRUE(Control<ui::COptionUI>("result_DPI" + std::to_string(s.currentStage) + "_check_Tern")->IsSelected());
+    EXPECT_TRUE(Control<ui::COptionUI>("result_report_rate" + std::to_string(s.reportRate + 1) + "_Tern")->IsSelected());
+    EXPECT_FALSE(Control("profile_key_Tern_1")->GetText().empty()) << "key 1 shows its function";
+    EXPECT_EQ(Control<ui::CTabLayoutUI>("Setting_switch_Tern")->GetCurSel(), 0);
+}
+
+// One row per write operation: the action on the page and the calls the device gets.
+struct WriteCase {
+    const char* what;
+    std::function<void(TernPageTest&)> action;
+    std::function<Lines(mouse::MouseDeviceState&)> expected;
+};
+
+TEST_F(TernPageTest, EachWriteOperationSendsExactlyItsCalls) {
+    const std::string open = Open();
+    const WriteCase cases[] = {
+        {"1: profile tab", [](TernPageTest& t) { t.Click("profile2_Tern"); },
+         [&](auto&) { return Lines{open, "Devcie_Set_Key_Mode_Tern(1) -> 0"}; }},
+        {"2: a stage's value moves with its colour",
+         [](TernPageTest& t) { t.MoveSlider("result_DPI2_slider_Tern", 5); },
+         [&](mouse::MouseDeviceState& s) {
+             const auto& st = s.stages[1];
+             return Lines{open, "Device_Set_Current_CPI_Gear_Tern(" + std::to_string(s.currentStage) + ") -> 0",
+                          "Device_Set_Number_CPI_Tern(" + std::to_string(s.stageCount) + ") -> 0",
+                          "Device_Set_CPI_Value_Tern(1,5) -> 0",
+                          "Device_Set_CPI_Color_Tern(1," + std::to_string(st.red) + "," + std::to_string(st.green) + "," +
+                              std::to_string(st.blue) + ") -> 0"};
+         }},
+        {"2: choosing the current stage sends no stage value",
+         [](TernPageTest& t) { t.Select("result_DPI1_check_Tern"); },
+         [&](mouse::MouseDeviceState& s) {
+             return Lines{open, "Device_Set_Current_CPI_Gear_Tern(1) -> 0",
+                          "Device_Set_Number_CPI_Tern(" + std::to_string(s.stageCount) + ") -> 0"};
+         }},
+        {"4: fire preset 1 interval", [](TernPageTest& t) {
+             t.Control("result_fire_time1_Tern")->SetText("300");
+             t.Send("result_fire_time1_Tern", ui::notify::KillFocus);
+         },
+         [&](mouse::MouseDeviceState& s) {
+             return Lines{open, "Device_Set_Fire_Key_Data_Tern(0," + std::to_string(s.firePresets[0].count) + ",300) -> 0"};
+         }},
+        {"8: LED mode", [](TernPageTest& t) { t.Select("result_LED_mode_rainbow_Tern"); },
+         [&](mouse::MouseDeviceState& s) {
+             return Lines{open,
+                          "Device_Set_LED_Breath_Rate_Tern(" + std::to_string(s.ledSpeed) + "," + std::to_string(s.brightness) + ") -> 0",
+                          "Device_Set_LED_Breath_Mode_Tern(2) -> 0"};
+         }},
+        {"8: LED speed", [](TernPageTest& t) { t.MoveSlider("result_mode_speed_Tern", 7); },
+         [&](mouse::MouseDeviceState& s) {
+             return Lines{open, "Device_Set_LED_Breath_Rate_Tern(7," + std::to_string(s.brightness) + ") -> 0",
+                          "Device_Set_LED_Breath_Mode_Tern(" + std::to_string(s.ledMode) + ") -> 0"};
+         }},
+    };
+    for (const WriteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Lines calls = CallsOf([&] { c.action(*this); });
+        EXPECT_EQ(calls, c.expected(State()));
+    }
+}
+
+TEST_F(TernPageTest, ReportRateRestartsTheDeviceAndOnlyTheRateIsReadAgain) {
+    Click("advanced_Settings_Tern");
+    const int other = State().reportRate == 3 ? 1 : 4;
+    const Lines calls = CallsOf([&] { Click("result_report_icon_rate" + std::to_string(other) + "_Tern"); });
+    EXPECT_EQ(calls, (Lines{Open(), "Devcie_Set_Report_Rate_Tern(" + std::to_string(other - 1) + ") -> 0",
+                            "Device_SetResetCallBack_Tern(ptr,ptr) -> 0",
+                            "Devcie_Get_Report_Rate_Tern(" + std::to_string(other - 1) + ") -> 0"}));
+    EXPECT_TRUE(Control("device_Mouse_Tern_page")->IsEnabled()) << "the page comes back after the reset report";
+    // The icon of the rate in use is the highlighted one.
+    EXPECT_EQ(Control("result_report_icon_rate" + std::to_string(other) + "_Tern")->GetBkColor(), mouse::kSelectedLook.bk);
+    // Clicking the icon of the rate already in use sends nothing.
+    EXPECT_TRUE(CallsOf([&] { Click("result_report_icon_rate" + std::to_string(other) + "_Tern"); }).empty());
+}
+
+TEST_F(TernPageTest, StageCountThreeMakesStageThreeCurrentAndDisablesTheRest) {
+    const Lines calls = CallsOf([&] { Control<ui::CComboUI>("result_DPI_count_setting_Tern")->SelectItem(2); });
+    EXPECT_EQ(calls, (Lines{Open(), "Device_Set_Current_CPI_Gear_Tern(3) -> 0", "Device_Set_Number_CPI_Tern(3) -> 0"}));
+    EXPECT_TRUE(Control<ui::COptionUI>("result_DPI3_check_Tern")->IsSelected());
+    for (int n = 1; n <= 7; ++n) {
+        for (const char* part : {"check", "slider", "color"})
+            EXPECT_EQ(Control("result_DPI" + std::to_string(n) + "_" + part + "_Tern")->IsEnabled(), n <= 3) << n << part;
+    }
+}
+
+TEST_F(TernPageTest, FireEditsKeepTheirValuesInRange) {
+    auto* count = Control<ui::CEditUI>("result_fire_count1_Tern");
+    auto* time = Control<ui::CEditUI>("result_fire_time1_Tern");
+    // Typed values above the device's limits are corrected while typing, nothing is sent.
+    const Lines typing = CallsOf([&] {
+        count->SetText("");
+        count->InsertText("16");
+        time->SetText("");
+        time->InsertText("5000");
+    });
+    EXPECT_EQ(count->GetText(), "15");
+    EXPECT_EQ(time->GetText(), "4096");
+    EXPECT_TRUE(typing.empty());
+    // Leaving a count of one (or none) offers two shots and writes nothing.
+    for (const char* text : {"1", "0", ""}) {
+        count->SetText(text);
+        EXPECT_TRUE(CallsOf([&] { Send("result_fire_count1_Tern", ui::notify::KillFocus); }).empty()) << text;
+        EXPECT_EQ(count->GetText(), "2") << text;
+    }
+}
+
+TEST_F(TernPageTest, FirePresetChangeRewritesTheFireKeysThatUseIt) {
+    mouse::MouseDeviceState& s = State();
+    Select("result_fire_continue2_Tern", false);
+    Control("result_fire_count2_Tern")->SetText("6");
+    Control("result_fire_time2_Tern")->SetText("500");
+    ASSERT_TRUE(Settle());
+    const int oldCount = s.firePresets[1].count;
+    const int otherCount = (oldCount + 7) & 0x0F;
+    for (int t = 0; t < 2; ++t)
+        for (mouse::KeySlot& slot : s.keyTables[t]) slot = {2, 4, 0, 0, slot.keyIndex};
+    // Key 3 of profile 1 fires with preset 2; key 4 of profile 2 names the count but has
+    // no time (not a preset key); key 5 of profile 1 uses another count.
+    s.keyTables[0][2] = {6, static_cast<mouse::Byte>(0x10 | oldCount), 0x01, 0x2C, 2};
+    s.keyTables[1][3] = {6, static_cast<mouse::Byte>(0x10 | oldCount), 0, 0, 3};
+    s.keyTables[0][4] = {6, static_cast<mouse::Byte>(0x10 | otherCount), 0x01, 0x00, 4};
+    // 500 ms is 0x01F4; six shots are count 5; bit 4 always, bit 7 for continuous.
+    const Lines expected{"Devcie_Set_Macro_Key_Tern(1,3,6,149,1,244) -> 0", "Device_Set_Fire_Key_Data_Tern(1,5,500) -> 0"};
+    EXPECT_EQ(Without(CallsOf([&] { Select("result_fire_continue2_Tern", true); }), "InitMCUDevice"), expected);
+    // The key now names the new count, so leaving the count edit rewrites it again.
+    EXPECT_EQ(Without(CallsOf([&] { Send("result_fire_count2_Tern", ui::notify::KillFocus); }), "InitMCUDevice"), expected);
+    EXPECT_EQ(s.keyTables[1][3], (mouse::KeySlot{6, static_cast<mouse::Byte>(0x10 | oldCount), 0, 0, 3})) << "no time: not a preset key";
+    EXPECT_EQ(s.keyTables[0][4].b1, static_cast<mouse::Byte>(0x10 | otherCount)) << "another preset's key";
+}
+
+TEST_F(TernPageTest, ButtonSwitchesRewriteTheirSlotsAndEveryKindFourteenSlot) {
+    mouse::MouseDeviceState& s = State();
+    Select("result_middle_Button_On_Off_Tern", false);
+    for (int t = 0; t < 2; ++t)
+        for (mouse::KeySlot& slot : s.keyTables[t]) slot = {2, 4, 0, 0, slot.keyIndex};
+    s.keyTables[0][0] = {1, 4, 0, 0, 0};  // middle button, profile 1
+    s.keyTables[1][1] = {1, 4, 0, 0, 1};  // middle button, profile 2
+    s.keyTables[0][5] = {14, 7, 0, 0, 5}; // follows every switch
+    s.keyTables[0][6] = {1, 8, 0, 0, 6};  // back button: not the middle switch
+    Control("result_middle_Button_On_Off_Tern")->SetUserData("3-5");
+    Select("result_middle_Button_On_Off_Tern", false);
+    const Lines on = Without(CallsOf([&] { Select("result_middle_Button_On_Off_Tern", true); }), "InitMCUDevice");
+    EXPECT_EQ(on, (Lines{"Devcie_Set_Macro_Key_Tern(1,1,1,4,0,3) -> 0", "Devcie_Set_Macro_Key_Tern(1,6,14,7,0,3) -> 0",
+                         "Devcie_Set_Macro_Key_Tern(2,2,1,4,0,5) -> 0"}));
+    const Lines off = Without(CallsOf([&] { Select("result_CPI_Button_On_Off_Tern", !Control<ui::COptionUI>("result_CPI_Button_On_Off_Tern")->IsSelected()); }), "InitMCUDevice");
+    EXPECT_EQ(off.size(), 1u) << "only the kind 14 slot follows the DPI switch here";
+    EXPECT_TRUE(off.empty() || off[0].rfind("Devcie_Set_Macro_Key_Tern(1,6,14,7,0,", 0) == 0) << (off.empty() ? "" : off[0]);
+}
+
+TEST_F(TernPageTest, AReportedThirdProfileBecomesTheFirstAndIsWrittenBack) {
+    std::string error;
+    const Lines calls = CallsOf([&] {
+        ASSERT_TRUE(control_->press(devsim::Variant::tern, "profile", 3, error)) << error;
+        for (int i = 0; i < 200 && frame->GetPaintManager().PendingNotifications() == 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    });
+    EXPECT_EQ(Without(calls, "InitMCUDevice"), (Lines{"Devcie_Set_Key_Mode_Tern(0) -> 0"}));
+    EXPECT_EQ(State().activeProfile, 0);
+    EXPECT_EQ(Control("profile1_Tern")->GetBkColor(), mouse::kSelectedLook.bk);
+}
+
+TEST_F(TernPageTest, FactoryResetWritesTheImageAndReadsTheDeviceAfterItsRestart) {
+    halvoren::SharedPointerSettings().speedLevel = 9;
+    const Lines calls = CallsOf([&] { Click("reset_data_Tern_2"); });
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls[0], Open());
+    EXPECT_EQ(calls[1], "EEPROM_Write_Configuration_Tern([2048 bytes],1) -> 0");
+    EXPECT_EQ(calls[2], "Device_SetResetCallBack_Tern(ptr,ptr) -> 0");
+    EXPECT_EQ(mousetest::NameOf(calls.back()), "Device_SetCallBack_Tern") << "a full read follows the reset report";
+    EXPECT_EQ(Flash(Variant::Tern), FactoryImage(Variant::Tern, 2));
+    EXPECT_EQ(halvoren::SharedPointerSettings(), halvoren::PointerSettings{}) << "pointer settings back to their defaults";
+    EXPECT_EQ(Control<ui::CSliderUI>("mouse_system_speed_Tern")->GetValue(), halvoren::kDefaultPointerLevel);
+    EXPECT_TRUE(Control("device_Mouse_Tern_page")->IsEnabled());
+}
+
+TEST_F(TernPageTest, SaveAndImportGoThroughTheFileDialogs) {
+    const std::string file = (files_ / "mine.bin").string();
+    platform::FileDialogScript().answers = {file};
+    EXPECT_EQ(CallsOf([&] { Click("save_data_Tern"); }), (Lines{Open(), "EEPROM_Save_Configuration_Tern([2048 bytes]) -> 0"}));
+    EXPECT_EQ(mousetest::ReadBytes(file), Flash(Variant::Tern));
+    // A cancelled dialog sends nothing.
+    EXPECT_TRUE(CallsOf([&] { Click("import_data_Tern"); }).empty());
+    mousetest::WriteBytes(file, FactoryImage(Variant::Tern, 3));
+    platform::FileDialogScript().answers = {file};
+    const Lines calls = CallsOf([&] { Click("import_data_Tern"); });
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[1], "EEPROM_Write_Configuration_Tern([2048 bytes],0) -> 0");
+    EXPECT_EQ(Flash(Variant::Tern), FactoryImage(Variant::Tern, 3));
+    EXPECT_EQ(platform::FileDialogScript().shown, (std::vector<std::string>{"save", "open", "open"}));
+}
+
+TEST_F(TernPageTest, ImportOfAFileThatIsNotAWholeImageIsRefusedWithAMessage) {
+    const std::string shortFile = (files_ / "short.bin").string();
+    mousetest::WriteBytes(shortFile, mousetest::Bytes(100, 0x11));
+    const std::string longFile = (files_ / "long.bin").string();
+    mousetest::WriteBytes(longFile, mousetest::Bytes(4096, 0x11));
+    for (const std::string& path : {shortFile, longFile, files_.string()}) {
+        SCOPED_TRACE(path);
+        const mousetest::Bytes before = Flash(Variant::Tern);
+        std::string shown;
+        ui::headless::SetModalScript([&](ui::CWindowWnd& w) {
+            shown = std::string(w.GetWindowClassName());
+            w.Close(1);
+        });
+        platform::FileDialogScript().answers = {path};
+        EXPECT_TRUE(CallsOf([&] { Click("import_data_Tern"); }).empty());
+        EXPECT_EQ(shown, "MessageBox");
+        EXPECT_EQ(Flash(Variant::Tern), before);
+    }
+}
+
+TEST_F(TernPageTest, SectionTabsShowTheirSectionAndWearTheSelectedLook) {
+    const mouse::ButtonLook own = mouse::LookOf(*Control<ui::CButtonUI>("macro_manager_Tern"));
+    struct Tab {
+        const char* name;
+        int item;
+    };
+    for (const Tab& tab : {Tab{"advanced_Settings_Tern", 2}, Tab{"led_Settings_Tern", 4}, Tab{"fire_macro_Settings_Tern", 5},
+                           Tab{"macro_manager_Tern", 1}}) {
+        EXPECT_TRUE(CallsOf([&] { Click(tab.name); }).empty());
+        EXPECT_EQ(Control<ui::CTabLayoutUI>("Setting_switch_Tern")->GetCurSel(), tab.item) << tab.name;
+        EXPECT_EQ(mouse::LookOf(*Control<ui::CButtonUI>(tab.name)), mouse::kSelectedLook) << tab.name;
+    }
+    // The Buttons tab shows the active profile's keys again without writing anything.
+    EXPECT_TRUE(CallsOf([&] { Click("keys_Settings_Tern"); }).empty());
+    EXPECT_EQ(Control<ui::CTabLayoutUI>("Setting_switch_Tern")->GetCurSel(), 0);
+    EXPECT_EQ(mouse::LookOf(*Control<ui::CButtonUI>("macro_manager_Tern")), own) << "the others get their own look back";
+    // Hovering a key's name lights its badge; a click ends it.
+    auto* badge = Control<ui::CButtonUI>("profile_key_icon_Tern_3");
+    const mouse::ButtonLook badgeLook = mouse::LookOf(*badge);
+    Send("profile_key_Tern_3", ui::notify::MouseEnter);
+    EXPECT_EQ(mouse::LookOf(*badge), mouse::Swapped(badgeLook));
+    Click("profile_key_Tern_3");
+    EXPECT_EQ(mouse::LookOf(*badge), badgeLook);
+}
+
+TEST_F(TernPageTest, TheWebButtonOpensOnlyWebAddresses) {
+    auto* web = Control("web_data_Tern");
+    Click("web_data_Tern");
+    web->SetUserData("file:///C:/Windows/system32/calc.exe");
+    Click("web_data_Tern");
+    EXPECT_EQ(platform::OpenedWebAddresses(), (std::vector<std::string>{"https://halvoren.example/support"}));
+}
+
+TEST_F(TernPageTest, AStageColourFromThePickerIsShownAndWrittenWithItsValue) {
+    Click("advanced_Settings_Tern");
+    lighting::ColorPicker::SetSkinFolder(std::string(HALVOREN_FIXTURES_DIR) + "/../../skin/HalvorenSkin/");
+    const int valueIndex = State().stages[3].valueIndex;
+    auto pick = [&](bool ok) {
+        ui::headless::SetModalScript([&](ui::CWindowWnd& w) {
+            uitest::Settle(w);
+            auto* picker = dynamic_cast<lighting::ColorPicker*>(&w);
+            ASSERT_NE(picker, nullptr);
+            for (auto [edit, text] : {std::pair{"r_edit", "18"}, {"g_edit", "52"}, {"b_edit", "86"}}) {
+                auto* e = dynamic_cast<ui::CEditUI*>(picker->GetPaintManager().FindControl(edit));
+                ASSERT_NE(e, nullptr) << edit;
+                e->SetFocus();
+                e->SetSel(0, e->GetText().size());
+                ui::headless::TypeText(w, text);
+            }
+            ui::headless::ClickControl(w, picker->GetPaintManager().FindControl(ok ? "okbtn" : "cancelbtn"));
+        });
+        return CallsOf([&] { Click("result_DPI4_color_Tern"); });
+    };
+    const ui::Color before = Control("result_DPI4_color_Tern")->GetBkColor();
+    EXPECT_TRUE(pick(false).empty()) << "cancel changes nothing";
+    EXPECT_EQ(Control("result_DPI4_color_Tern")->GetBkColor(), before);
+    const Lines calls = pick(true);
+    lighting::ColorPicker::SetSkinFolder({});
+    ASSERT_EQ(calls.size(), 5u);
+    EXPECT_EQ(calls[3], "Device_Set_CPI_Value_Tern(3," + std::to_string(valueIndex) + ") -> 0");
+    EXPECT_EQ(calls[4], "Device_Set_CPI_Color_Tern(3,18,52,86) -> 0");
+    EXPECT_EQ(Control("result_DPI4_color_Tern")->GetBkColor(), 0xFF123456u);
+}
+
+// The LED strip model: its lighting section is the strip editor, and the strip's block
+// writes (13 voice control, 14 LED power) reach the device only on this model.
+class TernStripPageTest : public TernPageTest {
+    void BeforeStart() override { SetStrip(true); }
+};
+
+TEST_F(TernStripPageTest, StripBlockWritesAndTheStripSection) {
+    ui::CPaintManagerUI& pm = frame->GetPaintManager();
+    const mouse::MouseDeviceState& s = State();
+    ASSERT_EQ(s.stripModel, 1);
+    const auto& v = s.voiceControl;
+    EXPECT_EQ(CallsOf([&] { pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 13, true); }),
+              (Lines{Open(), "Device_Set_Uart_Led_Voice_Control_Tern(" + std::to_string(v[0]) + "," + std::to_string(v[1]) + "," +
+                                 std::to_string(v[2]) + ") -> 0"}));
+    EXPECT_EQ(CallsOf([&] { pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 14, true); }),
+              (Lines{Open(), std::string("Devcie_Set_LED_Power_Tern(") + (s.ledPowerFlag ? "1" : "0") + ") -> 0"}));
+    // 12 writes the entry selected in the LED strip editor, which this build lacks.
+    EXPECT_TRUE(CallsOf([&] { pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 12, true); }).empty());
+    EXPECT_TRUE(Control("device_Mouse_Tern_page")->IsEnabled()) << "the page is usable after every job";
+    Click("led_Settings_Tern");
+    EXPECT_EQ(Control<ui::CTabLayoutUI>("Setting_switch_Tern")->GetCurSel(), 3);
+}
+
+TEST_F(TernPageTest, StripOperationsSendNothingOnTheStandardModel) {
+    ui::CPaintManagerUI& pm = frame->GetPaintManager();
+    for (int operation : {12, 13, 14})
+        EXPECT_TRUE(CallsOf([&] { pm.SendNotify(nullptr, "WRITE_TernDATA", 0, operation, true); }).empty()) << operation;
+    Click("led_Settings_Tern");
+    EXPECT_EQ(Control<ui::CTabLayoutUI>("Setting_switch_Tern")->GetCurSel(), 4);
+}
+
+TEST_F(TernPageTest, ALostDeviceDisablesThePage) {
+    frame->GetPaintManager().SendNotify(nullptr, "Tern_Connet_Error", 0, 0, true);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(page->connected, 0);
+    EXPECT_FALSE(Control("device_Mouse_Tern_page")->IsEnabled());
+}
+
+TEST(WebAddress, OnlyPlainHttpAndHttpsAddresses) {
+    const std::pair<const char*, bool> cases[] = {
+        {"https://halvoren.example/support", true},
+        {"HTTP://example.com", true},
+        {"https://", false},                          // no host
+        {"ftp://example.com", false},                 // another scheme
+        {"C:\\Windows\\notepad.exe", false},          // a program
+        {"https://a.example/ \"--x\"", false},        // blanks and quotes could pass arguments
+        {"https:///etc/passwd", false},
+        {"", false},
+    };
+    for (const auto& [address, ok] : cases) EXPECT_EQ(platform::IsWebAddress(address), ok) << address;
+}
+
+// A device that lost its configuration gets factory configuration 1 and is read again
+// once it has restarted.
+class TernPageCorruptTest : public TernPageTest {
+    void BeforeStart() override {
+        control_->corrupt(devsim::Variant::tern);
+        StartTrace();
+    }
+};
+
+TEST_F(TernPageCorruptTest, AnEmptyDeviceGetsFactoryConfigurationOneAndIsReadAgain) {
+    const Lines calls = TakeTrace();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "EEPROM_Write_Configuration_Tern([2048 bytes],1) -> 0"), calls.end());
+    EXPECT_EQ(page->connected, 1);
+    EXPECT_EQ(Flash(Variant::Tern), FactoryImage(Variant::Tern, 1));
+}
+
+} // namespace
