@@ -69,6 +69,8 @@ bool LanguageSwitcher::OnOptionClick(ui::CControlUI* sender) {
         // font of a language option.
         const ui::FontSpec face = pm.HasFont(sender->GetFont()) ? pm.GetFontLogical(sender->GetFont()) : pm.GetDefaultFont();
         pm.SetDefaultFont(face);
+        // Windows opened from now on (dialogs) draw their texts in the language's face too.
+        ui::CPaintManagerUI::SetLanguageFace(face.face);
         for (int id : pm.GetFontIds()) {
             if (Language().optionFonts.count(id)) continue;
             ui::FontSpec f = pm.GetFontLogical(id);

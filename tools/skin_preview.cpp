@@ -31,7 +31,10 @@ int wmain(int argc, wchar_t** argv) {
     const std::string what = ui::win32::Narrow(argv[3]);
     ui::CResourceManager& rm = ui::CResourceManager::Instance();
     rm.SetResourcePath(folder + "res\\Skin\\");
-    rm.LoadLanguage(folder + "res\\Skin\\Languages\\" + ui::win32::Narrow(argv[2]));
+    const std::string language = ui::win32::Narrow(argv[2]);
+    rm.LoadLanguage(folder + "res\\Skin\\Languages\\" + language);
+    // As after choosing the language in the main window: its face for every new window.
+    if (language == "Chinese.xml") ui::CPaintManagerUI::SetLanguageFace("Microsoft YaHei");
     lighting::ColorPicker::SetSkinFolder(folder + "res\\HalvorenSkin\\");
     Backdrop backdrop;
     if (!backdrop.Create(nullptr, "Halvoren", 0x10CF0000u, 0, 0, 0, 1310, 749)) return 1;

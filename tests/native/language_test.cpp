@@ -30,6 +30,7 @@ protected:
     void TearDown() override {
         ui::headless::Reset();
         ui::CResourceManager::Instance().ClearTexts();
+        ui::CPaintManagerUI::SetLanguageFace("");
     }
     std::string Shown(const char* name) { return w.GetPaintManager().FindControl(name)->GetDisplayText(); }
     LangWindow w;
@@ -87,6 +88,17 @@ TEST_F(LanguageTest, AnOptionSwitchGivesEveryOtherFontTheOptionsFace) {
     EXPECT_TRUE(pm.GetFontLogical(1).bold);
     EXPECT_EQ(pm.GetFontLogical(5).face, "Alpha Face") << "an option's own font keeps its face";
     EXPECT_EQ(pm.GetDefaultFont().face, "Beta Face");
+}
+
+TEST_F(LanguageTest, WindowsOpenedAfterASwitchUseTheLanguagesFace) {
+    switcher.Startup();
+    ASSERT_TRUE(switcher.OnOptionClick(w.GetPaintManager().FindControl("language_2")));
+    LangWindow dialog; // e.g. a message window opened after the switch
+    ASSERT_TRUE(dialog.Create(nullptr, "dialog", 0, 0));
+    EXPECT_EQ(dialog.GetPaintManager().GetFontLogical(1).face, "Beta Face");
+    EXPECT_EQ(dialog.GetPaintManager().GetFontLogical(1).size, 16);
+    // The window that switched keeps the explicit faces of the switch (option fonts too).
+    EXPECT_EQ(w.GetPaintManager().GetFontLogical(5).face, "Alpha Face");
 }
 
 TEST_F(LanguageTest, OnlyOptionsWithinTheCountAreLanguageOptions) {

@@ -13,6 +13,10 @@
 namespace ui {
 
 int CPaintManagerUI::s_displayScale = 100;
+std::string CPaintManagerUI::s_languageFace;
+
+void CPaintManagerUI::SetLanguageFace(std::string face) { s_languageFace = std::move(face); }
+const std::string& CPaintManagerUI::GetLanguageFace() { return s_languageFace; }
 
 namespace {
 constexpr unsigned kToolTipHostTimer = 1;
@@ -192,8 +196,10 @@ std::size_t CPaintManagerUI::PendingNotifications() const {
 }
 
 void CPaintManagerUI::AddFont(int id, const FontSpec& font, bool isDefault) {
-    fonts_[id] = font;
-    if (isDefault) defaultFont_ = font;
+    FontSpec f = font;
+    if (!s_languageFace.empty() && !root_) f.face = s_languageFace; // a skin being built now
+    fonts_[id] = f;
+    if (isDefault) defaultFont_ = f;
     NeedUpdate();
 }
 

@@ -85,6 +85,11 @@ public:
     void SetDefaultDisabledColor(Color c) { defaultDisabledColor_ = c; }
     void SetAccentColor(Color c) { accentColor_ = c; }
 
+    // The face of the language in use: windows whose skins are built from now on draw every
+    // font in it (empty: the skins' own faces).
+    static void SetLanguageFace(std::string face);
+    static const std::string& GetLanguageFace();
+
     // Display scale in percent (100 or 150), shared by every window of the process.
     static void SetDisplayScale(int percent);
     static int GetDisplayScale();
@@ -177,6 +182,7 @@ private:
     Color defaultDisabledColor_ = 0xFF5B6270;
     Color accentColor_ = 0xFFFF4D3D;
     static int s_displayScale;
+    static std::string s_languageFace;
     std::unordered_map<std::string, std::vector<class COptionUI*>> groups_;
 
     Size initSize_{800, 600};
