@@ -266,8 +266,12 @@ void CPaintManagerUI::LayoutIfNeeded() {
 void CPaintManagerUI::WindowMoved() { InspectorUpdate(); }
 
 void CPaintManagerUI::Paint(IRenderer& r, const Rect& dirty) {
+    const bool laidOut = needLayout_;
     LayoutIfNeeded();
     if (!root_) return;
+    // A state change repaints without a layout (a check, a selection): the inspector
+    // reports it too.
+    if (!laidOut) InspectorUpdate();
     root_->DoPaint(r, dirty);
     if (overlay_) overlay_->DoPaint(r, dirty);
     if (!tipText_.empty() && !tipRect_.intersect(dirty).empty()) {
