@@ -89,6 +89,7 @@ private:
     void RestoreTabLooks();
     void SelectProfile(int profile, LookedButton* clickedTab, bool write);
     void RefreshKeyLabels();
+    void RefreshProfileChoice();
     void RefreshFirePresets();
     void RefreshStages();
     void RefreshPointer();

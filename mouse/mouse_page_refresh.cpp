@@ -187,9 +187,19 @@ void MousePage::RefreshButtonSwitches() {
     }
 }
 
+void MousePage::RefreshProfileChoice() {
+    // The LED-strip Tern has two profiles: no third tab to choose.
+    const int profiles = state_.Profiles();
+    for (int n = 1; n <= kMaxProfiles; ++n) {
+        if (ui::CControlUI* tab = Find("profile%d_%s", n)) tab->SetVisible(n <= profiles);
+        if (ui::CControlUI* option = Find("option_profile%d_%s", n)) option->SetVisible(n <= profiles);
+    }
+}
+
 void MousePage::Refresh() {
     UpdateDeviceArea();
     if (connected != 1) return;
+    RefreshProfileChoice();
     RestoreTabLooks();
     RefreshKeyLabels();
     RefreshFirePresets();

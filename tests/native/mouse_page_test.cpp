@@ -414,6 +414,10 @@ TEST_F(TernStripPageTest, StripBlockWritesAndTheStripSection) {
     EXPECT_TRUE(Control("device_Mouse_Tern_page")->IsEnabled()) << "the page is usable after every job";
     Click("led_Settings_Tern");
     EXPECT_EQ(Control<ui::CTabLayoutUI>("Setting_switch_Tern")->GetCurSel(), 3);
+    // Two profiles on this model: the third tab is not offered; seven fire macros were read.
+    EXPECT_TRUE(Control("profile2_Tern")->IsVisible());
+    EXPECT_FALSE(Control("profile3_Tern")->IsVisible());
+    EXPECT_EQ(s.FireMacroSlots(), 7);
 }
 
 TEST_F(TernPageTest, StripOperationsSendNothingOnTheStandardModel) {
