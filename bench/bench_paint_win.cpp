@@ -62,10 +62,52 @@ int wmain(int argc, wchar_t** argv) {
     std::sort(times.begin(), times.end());
     std::printf("full repaint of the 1310x749 main window: median %.2f ms (min %.2f, max %.2f)\n", times[times.size() / 2],
                 times.front(), times.back());
+    // Device jobs through the main window, progress window included: a Tern stage write
+    // (operation 2) and the start-up read of every device. Needs the device libraries
+    // (the emulator) in the working folder.
+    // A job is over when the main window has sent "Update_Profile" for it.
+    struct JobWatch : ui::INotifyUI {
+        int updates = 0;
+        void Notify(ui::TNotifyUI& msg) override { updates += msg.sType == "Update_Profile"; }
+    } watch;
+    frame->GetPaintManager().AddNotifier(&watch);
+    auto waitJob = [&](auto start) {
+        LARGE_INTEGER t0, t1;
+        const int before = watch.updates;
+        QueryPerformanceCounter(&t0);
+        start();
+        MSG m;
+        const DWORD giveUp = GetTickCount() + 5000;
+        while (watch.updates == before && GetTickCount() < giveUp) {
+            while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&m);
+                DispatchMessageW(&m);
+            }
+            if (watch.updates == before) MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+        }
+        QueryPerformanceCounter(&t1);
+        return Ms(t0, t1, f);
+    };
+    Pump(500, nullptr); // the start-up read
+    if (frame->Page(halvoren::Variant::Tern) && frame->Page(halvoren::Variant::Tern)->connected == 1) {
+        std::vector<double> writes, reads;
+        for (int i = 0; i < 15; ++i)
+            writes.push_back(waitJob([&] { frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, 2, true); }));
+        for (int i = 0; i < 5; ++i)
+            reads.push_back(waitJob([&] { frame->StartWorker(0, halvoren::MainFrame::Routine::ReadAll, 0); }));
+        std::sort(writes.begin(), writes.end());
+        std::sort(reads.begin(), reads.end());
+        std::printf("Tern stage write (operation 2), progress window included: median %.1f ms\n", writes[writes.size() / 2]);
+        std::printf("start-up read of all six devices, progress window included: median %.1f ms\n", reads[reads.size() / 2]);
+    } else {
+        std::printf("device jobs: skipped (no emulated Tern in the working folder)\n");
+    }
+
     int timers = 0;
     const double cpu0 = CpuMs();
     Pump(3000, &timers);
     const double cpu1 = CpuMs();
+    frame->GetPaintManager().RemoveNotifier(&watch);
     std::printf("idle for 3 s: %.1f ms of CPU, %d timer messages\n", cpu1 - cpu0, timers);
     DestroyWindow(h);
     return 0;
