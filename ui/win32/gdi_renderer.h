@@ -64,7 +64,7 @@ private:
     std::vector<Rect> clips_;
 };
 
-// A font handle for the spec (cached for the life of the process).
+// A font handle for the font description (cached for the life of the process).
 HFONT FontFor(const FontSpec& spec);
 
 } // namespace ui::win32
