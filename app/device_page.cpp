@@ -13,6 +13,14 @@ DevicePage::DevicePage(MainFrame* owner, Variant variant) : owner_(owner), varia
     if (owner_) owner_->GetPaintManager().AddNotifier(this);
 }
 
+DevicePage::~DevicePage() {
+    // A skin may place a page where it cannot stay (the builder then deletes it).
+    if (owner_) {
+        owner_->GetPaintManager().RemoveNotifier(this);
+        owner_->ForgetPage(this);
+    }
+}
+
 void DevicePage::Notify(ui::TNotifyUI& msg) {
     // After every device job and when the device is lost, show the connected state.
     if (ui::EqualsNoCase(msg.sType, "Update_Profile")) {

@@ -13,6 +13,7 @@ class MainFrame;
 class DevicePage : public ui::CContainerUI, public ui::INotifyUI {
 public:
     DevicePage(MainFrame* owner, Variant variant);
+    ~DevicePage() override;
     Variant GetVariant() const { return variant_; }
     const VariantInfo& Info() const { return InfoOf(variant_); }
 
@@ -28,6 +29,8 @@ public:
     virtual bool Probe() = 0;
 
     void Notify(ui::TNotifyUI& msg) override;
+    // The main window is going away: nothing to tell it any more.
+    void DetachOwner() { owner_ = nullptr; }
 
 protected:
     // Shows the connected state: the device area is enabled exactly while connected.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "app/read_progress.h"
 #include "app/shell_state.h"
@@ -53,6 +54,8 @@ MainFrame::MainFrame() : language_(*this) {
 
 MainFrame::~MainFrame() {
     ui::CResourceManager::Instance().SetFallback(nullptr); // it asks this window
+    for (DevicePage* page : pages_)
+        if (page) page->DetachOwner(); // the pages go with the window's controls, after us
     Shell().running = 0;
     ui::PostQuit(0);
 }
@@ -64,6 +67,21 @@ ui::CControlUI* MainFrame::CreateControl(const std::string& className) {
 }
 
 void MainFrame::RegisterPage(DevicePage* page) { pages_[SlotOf(page->GetVariant())] = page; }
+
+void MainFrame::ForgetPage(DevicePage* page) {
+    for (DevicePage*& slot : pages_)
+        if (slot == page) slot = nullptr;
+}
+
+void MainFrame::CloseWhenIdle() {
+    if (!progress_) {
+        Close(1);
+        return;
+    }
+    // The worker still uses the pages and posts to this window: they must outlive it.
+    closeDue_ = true;
+    ShowWindow(false, false);
+}
 
 const char* MainFrame::QueryControlText(const char*, const char*) { return nullptr; }
 
@@ -125,7 +143,7 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
     const std::string& type = msg.sType;
     const std::string name = msg.pSender ? msg.pSender->GetName() : std::string();
     if (type == ui::notify::Click) {
-        if (ui::EqualsNoCase(name, "closebtn")) Close(1);
+        if (ui::EqualsNoCase(name, "closebtn")) CloseWhenIdle();
         else if (ui::EqualsNoCase(name, "minbtn")) SendMessage(ui::msg::SysCommand, ui::syscmd::Minimize, 0);
         else language_.OnOptionClick(msg.pSender);
         return;
@@ -195,19 +213,41 @@ void MainFrame::OnOperationFinished(ui::WParam w, ui::LParam l) {
         progress_ = nullptr;
     }
     m_pm.SendNotify(nullptr, "Update_Profile", 0, 0, true);
+    if (closeDue_) {
+        Close(1);
+        return;
+    }
+    // Device events that came during the job.
+    if (std::exchange(removalDue_, false)) OnDeviceRemoval();
+    if (std::exchange(arrivalDue_, false)) OnDeviceArrival();
 }
 
 ui::LResult MainFrame::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) {
     switch (msg) {
     case ui::msg::NcLButtonDblClk:
         return 0; // a double click on the title neither maximises nor restores
+    case ui::msg::Close:
+        // Alt+F4 or the task bar: the same as the close button.
+        if (progress_) {
+            CloseWhenIdle();
+            return 0;
+        }
+        break;
     case ui::msg::DeviceChange: {
         // The record starts with its size and its device type (5 = device interface).
         std::uint32_t type = 0;
         if (l) std::memcpy(&type, reinterpret_cast<const char*>(l) + 4, sizeof type);
         if (type == kDeviceTypeInterface) {
-            if (w == kDeviceArrival) OnDeviceArrival();
-            else if (w == kDeviceRemoveComplete) OnDeviceRemoval();
+            // A page's connect-and-read on this thread while the worker reads or writes the
+            // same page would corrupt its state, and the finished message it posts would
+            // close the running job's progress window: wait for the job to end.
+            if (w == kDeviceArrival) {
+                if (progress_) arrivalDue_ = true;
+                else OnDeviceArrival();
+            } else if (w == kDeviceRemoveComplete) {
+                if (progress_) removalDue_ = true;
+                else OnDeviceRemoval();
+            }
         }
         return 1;
     }

@@ -34,6 +34,11 @@ public:
     // Starts a device job for variant index 0 (all) or 1..6 behind the progress window.
     void StartWorker(int variantIndex, Routine routine, int operation);
 
+    // Closes the window, or hides it and closes it when the running device job ends.
+    void CloseWhenIdle();
+    // A page that goes away leaves its slot.
+    void ForgetPage(DevicePage* page);
+
     // Device arrival and removal, as the window receives them.
     void OnDeviceArrival();
     void OnDeviceRemoval();
@@ -50,6 +55,11 @@ private:
 
     std::array<DevicePage*, 6> pages_{};
     ReadProgress* progress_ = nullptr;
+    // Devices that came or went while a job worked on the pages: handled when it ends.
+    bool arrivalDue_ = false;
+    bool removalDue_ = false;
+    // Asked to close while a worker still uses the pages: hidden now, closed when it ends.
+    bool closeDue_ = false;
     void* deviceNotify_ = nullptr;
     LanguageSwitcher language_;
 };

@@ -17,9 +17,12 @@ void ReadProgress::InitWindow() { CenterOverMain(); }
 
 ui::LResult ReadProgress::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) {
     if (msg == kOperationFinished) {
+        jobEnded_ = true;
         Close(1);
         return 0;
     }
+    // Alt+F4 on the topmost progress window: it stays until the job ends.
+    if (msg == ui::msg::Close && !jobEnded_) return 0;
     return WindowImplBase::HandleMessage(msg, w, l);
 }
 

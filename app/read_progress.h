@@ -21,6 +21,7 @@ public:
 private:
     void CenterOverMain();
     ui::CWindowWnd* main_;
+    bool jobEnded_ = false; // the main window holds a pointer to us until the job ends
 };
 
 } // namespace halvoren

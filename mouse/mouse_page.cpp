@@ -112,19 +112,36 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
     const std::string& type = msg.sType;
     if (!msg.pSender) {
         if (ui::EqualsNoCase(type, "Update_Profile")) {
+            if (jobRunning_) return; // another job still works on the state
             if (fullRefreshDue_.exchange(false)) Refresh();
             else SoftRefresh();
+            if (languageChangeDue_ && connected == 1) {
+                RestoreTabLooks();
+                RefreshKeyLabels();
+            }
+            languageChangeDue_ = false;
+            if (dueProfile_ >= 0 || dueStage_ >= 0) {
+                const int profile = dueProfile_, stage = dueStage_;
+                dueProfile_ = dueStage_ = -1;
+                OnDeviceChange(profile, stage);
+            }
             if (GetManager()) GetManager()->NeedUpdate();
         } else if (ui::EqualsNoCase(type, Info().lostNotify)) {
             connected = 0;
             Refresh();
         } else if (ui::EqualsNoCase(type, "Change_Language_Profile")) {
-            if (connected == 1) {
+            if (jobRunning_) languageChangeDue_ = true;
+            else if (connected == 1) {
                 RestoreTabLooks();
                 RefreshKeyLabels();
             }
         } else if (ui::EqualsNoCase(type, OwnType("Change"))) {
-            OnDeviceChange(static_cast<int>(msg.wParam), static_cast<int>(msg.lParam));
+            if (jobRunning_) {
+                dueProfile_ = static_cast<int>(msg.wParam);
+                dueStage_ = static_cast<int>(msg.lParam);
+            } else {
+                OnDeviceChange(static_cast<int>(msg.wParam), static_cast<int>(msg.lParam));
+            }
         } else if (ui::EqualsNoCase(type, OwnType("Busy"))) {
             UpdateDeviceArea();
         } else {

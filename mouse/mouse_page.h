@@ -122,6 +122,11 @@ private:
 
     std::atomic<bool> jobRunning_{false};
     std::atomic<bool> fullRefreshDue_{false};
+    // While a job rebuilds or writes the state, what would read it or call the device on
+    // the UI thread waits for the job's "Update_Profile".
+    bool languageChangeDue_ = false;
+    int dueProfile_ = -1;
+    int dueStage_ = -1;
 
     // Tab looks: profile1..3, the single profile label, and the section tabs.
     enum Tab { kProfile1, kProfile2, kProfile3, kProfileLabel, kKeysTab, kMacroTab, kAdvancedTab, kLedTab, kFireTab, kTabCount };

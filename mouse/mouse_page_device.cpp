@@ -31,6 +31,8 @@ void MousePage::TakeConfiguredIds() {
 }
 
 bool MousePage::ConnectAndRead() {
+    // The state is rebuilt now: the UI thread leaves it alone until "Update_Profile".
+    jobRunning_ = true;
     TakeConfiguredIds();
     TernFamilyDevice device(state_);
     // The context names the variant, not the page, so a report after the page is gone
@@ -41,6 +43,7 @@ bool MousePage::ConnectAndRead() {
     // configuration 1 and restarts: wait for it like after a reset of the user's.
     if (!ok && device.LastReadFoundNoConfiguration()) OnDeviceRestarting(d_.resetOperations[0]);
     fullRefreshDue_ = true;
+    jobRunning_ = false;
     return ok;
 }
 

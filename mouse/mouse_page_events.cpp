@@ -247,6 +247,12 @@ bool MousePage::OnFireEdit(const std::string& name, ui::CControlUI* sender, bool
         sender->SetText(std::to_string(kMinFireCount));
         return true;
     }
+    if (timePreset && (!value || *value < 1)) {
+        // No time between shots would cut the fire keys off from their preset: the edit
+        // shows the preset's time again and nothing is written.
+        sender->SetText(std::to_string(state_.firePresets[timePreset - 1].interval));
+        return true;
+    }
     const int preset = (countPreset ? countPreset : timePreset) - 1;
     TakeFirePreset(preset);
     RequestWrite(op::kFirePreset1 + preset);

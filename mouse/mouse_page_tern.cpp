@@ -13,8 +13,12 @@ void CDialogMouseTernSetting::OnDeviceRestarting(int) {
     // disabled and the main window ignores device arrivals.
     awaitingRestart_ = true;
     halvoren::Shell().ternResetPending = 1;
-    TernFamilyDevice(State()).RegisterResetHandler(&CDialogMouseTernSetting::ResetReport,
-                                                   reinterpret_cast<void*>(static_cast<std::intptr_t>(Variant::Tern)));
+    if (!TernFamilyDevice(State()).RegisterResetHandler(&CDialogMouseTernSetting::ResetReport,
+                                                        reinterpret_cast<void*>(static_cast<std::intptr_t>(Variant::Tern)))) {
+        // No report will come: do not wait for ever (and let device arrivals through).
+        awaitingRestart_ = false;
+        halvoren::Shell().ternResetPending = 0;
+    }
 }
 
 void CDialogMouseTernSetting::ResetReport(int* status, void* context) {

@@ -32,6 +32,10 @@ struct CallLog {
         std::lock_guard lock(m);
         return std::exchange(calls, {});
     }
+    std::size_t Count() {
+        std::lock_guard lock(m);
+        return calls.size();
+    }
 };
 
 // A gate the worker waits at, so a test can send a second request while a job runs.
@@ -118,7 +122,7 @@ protected:
     void TearDown() override {
         gate.Open();
         // Let any worker finish before the pages go away.
-        PumpUntil([&] { return !frame->IsBusy(); });
+        if (frame) PumpUntil([&] { return !frame->IsBusy(); });
         ui::headless::Reset(); // closes the frame, which deletes itself
     }
     // Delivers messages (the worker posts from its own thread) until the condition holds.
@@ -207,6 +211,32 @@ TEST_F(MainFrameTest, AWriteWhileAJobRunsIsDropped) {
     pm.SendNotify(nullptr, "WRITE_AvocetDATA", 0, 3);
     ASSERT_TRUE(PumpUntil([&] { return frame->Fake(Variant::Tern)->updates == 2; }));
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Avocet 3"}));
+}
+
+TEST_F(MainFrameTest, ClosingWhileAJobRunsWaitsForTheJob) {
+    gate.Close();
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, 2);
+    ASSERT_TRUE(frame->IsBusy());
+    frame->SendMessage(ui::msg::Close, 0, 0); // Alt+F4 while the worker uses the pages
+    ui::headless::Pump();
+    ASSERT_TRUE(ui::headless::IsWindow(hwnd)) << "the pages must outlive the worker";
+    EXPECT_FALSE(ui::headless::IsWindowVisible(hwnd));
+    gate.Open();
+    EXPECT_TRUE(PumpUntil([&] { return !ui::headless::IsWindow(hwnd); })) << "closed once the job ended";
+    frame = nullptr; // it deleted itself
+}
+
+TEST_F(MainFrameTest, ADeviceArrivingDuringAJobIsHandledAfterIt) {
+    gate.Close();
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, 2);
+    ASSERT_TRUE(frame->IsBusy());
+    ASSERT_TRUE(PumpUntil([&] { return log.Count() == 1; })) << "the worker is at the gate";
+    SendDeviceChange(0x8000);
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern 2"})) << "no read beside the running job";
+    EXPECT_TRUE(frame->IsBusy()) << "the arrival must not end the job's progress window";
+    gate.Open();
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && frame->Fake(Variant::Heron)->updates >= 2; }));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"read Heron", "read Tern", "read Avocet"}));
 }
 
 TEST_F(MainFrameTest, AWriteForAMissingPageStillShowsAndClosesTheProgress) {

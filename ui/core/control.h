@@ -33,6 +33,9 @@ enum class EventType {
     OverlayDismiss, // a click outside the open drop-down owned by this control
 };
 
+// Where a button-up is reported when another window took the mouse during a press.
+inline constexpr Point kCaptureLostPoint{-100000, -100000};
+
 struct TEventUI {
     EventType type = EventType::MouseMove;
     Point ptMouse;

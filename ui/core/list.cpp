@@ -171,7 +171,9 @@ void CListUI::OnItemClick(CListLabelElementUI* item, bool doubleClick) {
     if (index < 0) return;
     if (manager_) manager_->SetFocus(this);
     SelectItem(index, true);
-    if (item->GetManager()) item->Notify(doubleClick ? notify::ItemActivate : notify::ItemClick);
+    // The selection handler may have refilled the list: report the click on the row
+    // that is there now, if any.
+    if (CControlUI* row = GetItemAt(index)) row->Notify(doubleClick ? notify::ItemActivate : notify::ItemClick);
 }
 
 void CListUI::DoEvent(TEventUI& event) {
@@ -191,8 +193,11 @@ void CListUI::DoEvent(TEventUI& event) {
             return;
         default: CVerticalLayoutUI::DoEvent(event); return;
         }
-        // Skip rows that cannot be selected, in the direction of travel.
-        const int dir = target < curSel_ ? -1 : 1;
+        // Skip rows that cannot be selected, in the direction of travel (from the first
+        // row forwards for Home, from the last backwards for End).
+        int dir = target < curSel_ ? -1 : 1;
+        if (event.key == key::Home || event.key == key::Next) dir = 1;
+        if (event.key == key::End || event.key == key::Prior) dir = -1;
         while (target >= 0 && target <= last && (!GetItemAt(target)->IsOwnVisible() || !GetItemAt(target)->IsOwnEnabled())) target += dir;
         if (target >= 0 && target <= last) SelectItem(target, true);
         return;

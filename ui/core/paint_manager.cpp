@@ -594,7 +594,7 @@ bool CPaintManagerUI::MessageHandler(MsgId msg, WParam w, LParam l, LResult& res
             captured_ = nullptr;
             TEventUI ev;
             ev.type = EventType::ButtonUp;
-            ev.ptMouse = {-100000, -100000};
+            ev.ptMouse = kCaptureLostPoint;
             SendEvent(c, ev);
         }
         return false;

@@ -181,7 +181,8 @@ void CSliderUI::DoEvent(TEventUI& event) {
     case EventType::ButtonUp:
         if (dragging_) {
             dragging_ = false;
-            SetValue(XToValue(event.ptMouse.x));
+            // The mouse was taken away mid-drag: the value stays where the drag left it.
+            if (!(event.ptMouse == kCaptureLostPoint)) SetValue(XToValue(event.ptMouse.x));
             // The end of a drag always reports the final value.
             Notify(notify::ValueChanged);
             Invalidate();

@@ -169,12 +169,12 @@ bool CTreeViewUI::RemoveAt(int index, bool doNotDestroy) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), node), siblings.end());
         node->parentNode_ = nullptr;
     }
-    // Remove descendants first (deepest last in display order), then the node itself.
+    // Remove descendants first (deepest last in display order), then the node itself. A
+    // node kept for re-use keeps its whole subtree with it.
     for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
         CTreeNodeUI* n = *it;
-        const bool keep = doNotDestroy && n == node;
-        if (!keep) n->children_.clear();
-        CListUI::RemoveAt(GetItemIndex(n), keep ? true : false);
+        if (!doNotDestroy) n->children_.clear();
+        CListUI::RemoveAt(GetItemIndex(n), doNotDestroy);
     }
     return true;
 }
