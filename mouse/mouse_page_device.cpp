@@ -62,11 +62,12 @@ void MousePage::Write(int operation) {
         if (operation == d_.resetOperations[n]) reset = n + 1;
     if (reset) {
         filePath_ = DefaultConfigurationPath(d_.variant, reset);
-        // A factory reset also brings the pointer settings back to their defaults.
-        halvoren::RestorePointerDefaults(platform::UserPointerSystem(), halvoren::SharedPointerSettings());
         const ImageResult r = device.ResetToDefault(reset);
         if (r != ImageResult::Ok) ui::DebugLog(std::string("factory configuration not written: ") + ImageResultName(r));
         ok = r == ImageResult::Ok;
+        // A factory reset also brings the pointer settings back to their defaults; a reset
+        // that did not happen leaves the user's pointer alone.
+        if (ok) halvoren::RestorePointerDefaults(platform::UserPointerSystem(), halvoren::SharedPointerSettings());
     } else if (operation == op::kActiveProfile) {
         ok = device.WriteActiveProfile();
     } else if (operation == op::kStages) {
