@@ -1,5 +1,7 @@
 // Faults a review found in lists, trees and sliders; each test shows the fault it guards.
 #include "tests/native/ui_test_support.h"
+#include "ui/core/button.h"
+#include "ui/core/combo.h"
 #include "ui/core/list.h"
 #include "ui/core/slider.h"
 #include "ui/core/tree.h"
@@ -62,6 +64,31 @@ TEST_F(ReviewRegressions, HomeAndEndSkipRowsThatCannotBeChosen) {
     EXPECT_EQ(l->GetCurSel(), 1);
     hl::KeyPress(*w, ui::key::End);
     EXPECT_EQ(l->GetCurSel(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ReviewRegressions, ComboArrowKeysStepOverRowsThatCannotBeChosen) {
+    auto w = uitest::Open(R"(<Window size="400,400"><VerticalLayout><Combo name="c" height="30">
+      <ListLabelElement name="a" text="a"/><ListLabelElement name="b" text="b" enabled="false"/>
+      <ListLabelElement name="d" text="d"/></Combo></VerticalLayout></Window>)");
+    auto* c = w->Find<ui::CComboUI>("c");
+    uitest::Settle(*w);
+    c->SelectItem(0, false);
+    c->SetFocus();
+    hl::KeyPress(*w, ui::key::Down);
+    EXPECT_EQ(c->GetCurSel(), 2);
+    hl::KeyPress(*w, ui::key::Up);
+    EXPECT_EQ(c->GetCurSel(), 0);
+}
+
+TEST_F(ReviewRegressions, OneOptionOfAGroupStaysSelectedWhenASkinMarksSeveral) {
+    auto w = uitest::Open(R"(<Window size="400,200"><HorizontalLayout>
+      <Option name="x" group="g" selected="true"/><Option name="y" group="g" selected="true"/></HorizontalLayout></Window>)");
+    EXPECT_FALSE(w->Find<ui::COptionUI>("x")->IsSelected());
+    EXPECT_TRUE(w->Find<ui::COptionUI>("y")->IsSelected());
 }
 
 } // namespace

@@ -113,7 +113,13 @@ void COptionUI::SetManager(CPaintManagerUI* manager, CControlUI* parent) {
     if (manager_ && manager_ != manager && !group_.empty()) manager_->RemoveOptionGroup(group_, this);
     const bool changed = manager_ != manager;
     CButtonUI::SetManager(manager, parent);
-    if (changed && manager_ && !group_.empty()) manager_->AddOptionGroup(group_, this);
+    if (changed && manager_ && !group_.empty()) {
+        manager_->AddOptionGroup(group_, this);
+        // A skin may mark several options of a group selected: the last one wins.
+        if (selected_)
+            for (COptionUI* other : manager_->GetOptionGroup(group_))
+                if (other != this && other->IsSelected()) other->Selected(false, false);
+    }
 }
 
 void COptionUI::SetGroup(std::string_view group) {

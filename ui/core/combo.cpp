@@ -246,14 +246,18 @@ void CComboUI::DoEvent(TEventUI& event) {
             return;
         }
         int target = curSel_;
+        int dir = 1;
         switch (event.key) {
-        case key::Up: target = std::max(0, curSel_ - 1); break;
-        case key::Down: target = std::min(GetCount() - 1, curSel_ + 1); break;
+        case key::Up: target = curSel_ - 1; dir = -1; break;
+        case key::Down: target = curSel_ + 1; break;
         case key::Home: target = 0; break;
-        case key::End: target = GetCount() - 1; break;
+        case key::End: target = GetCount() - 1; dir = -1; break;
         default: CContainerUI::DoEvent(event); return;
         }
-        if (target >= 0) SelectItem(target, true);
+        // Rows that cannot be chosen are stepped over in the direction of travel.
+        while (target >= 0 && target < GetCount() && (!GetItemAt(target)->IsOwnVisible() || !GetItemAt(target)->IsOwnEnabled()))
+            target += dir;
+        if (target >= 0 && target < GetCount()) SelectItem(target, true);
         return;
     }
     case EventType::ScrollWheel:
