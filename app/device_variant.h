@@ -1,5 +1,5 @@
 // The six device variants and everything that differs between them at the shell level:
-// page class, library, notifications, connection-lost message.
+// page class, notifications, connection-lost message (library files: device/library_names.h).
 #pragma once
 
 #include <array>
@@ -14,7 +14,6 @@ struct VariantInfo {
     int index;                       // 1..6; 0 means "all" to the worker
     std::string_view name;           // "Tern"
     std::string_view factoryClass;   // class name the skin uses for the page
-    std::string_view library;        // device library file
     std::string_view writeNotify;    // notification that asks for a write
     std::string_view lostNotify;     // notification that reports a lost device
     unsigned lostMessage;            // window message that carries the loss
@@ -23,13 +22,13 @@ struct VariantInfo {
 
 // In page-slot order: Wren, Heron, Heron_Driver, Tern, Plover, Avocet.
 inline constexpr std::array<VariantInfo, 6> kVariants{{
-    {Variant::Wren, 1, "Wren", "KeyboardPage", "Corvantis_Wren.dll", "WRITE_WrenDATA", "Wren_Connet_Error", 2000, "device_keyboard_page"},
-    {Variant::Heron, 2, "Heron", "MousePageHeron", "Corvantis_heron.dll", "WRITE_HeronDATA", "Heron_Connet_Error", 2001, "device_Mouse_heron_page"},
-    {Variant::Heron_Driver, 3, "Heron_Driver", "MousePageHeronDriver", "Corvantis_heron_Driver.dll", "WRITE_Heron_DRIVER_DATA",
+    {Variant::Wren, 1, "Wren", "KeyboardPage", "WRITE_WrenDATA", "Wren_Connet_Error", 2000, "device_keyboard_page"},
+    {Variant::Heron, 2, "Heron", "MousePageHeron", "WRITE_HeronDATA", "Heron_Connet_Error", 2001, "device_Mouse_heron_page"},
+    {Variant::Heron_Driver, 3, "Heron_Driver", "MousePageHeronDriver", "WRITE_Heron_DRIVER_DATA",
      "Heron_DRIVER_Connet_Error", 2005, "device_Mouse_Heron_Driver_page"},
-    {Variant::Tern, 4, "Tern", "MousePageTern", "Corvantis_Tern.dll", "WRITE_TernDATA", "Tern_Connet_Error", 2002, "device_Mouse_Tern_page"},
-    {Variant::Plover, 5, "Plover", "MousePagePlover", "Corvantis_Plover.dll", "WRITE_PloverDATA", "Plover_Connet_Error", 2003, "device_Mouse_Plover_page"},
-    {Variant::Avocet, 6, "Avocet", "MousePageAvocet", "Corvantis_Avocet.dll", "WRITE_AvocetDATA", "Avocet_Connet_Error", 2004, "device_Mouse_Avocet_page"},
+    {Variant::Tern, 4, "Tern", "MousePageTern", "WRITE_TernDATA", "Tern_Connet_Error", 2002, "device_Mouse_Tern_page"},
+    {Variant::Plover, 5, "Plover", "MousePagePlover", "WRITE_PloverDATA", "Plover_Connet_Error", 2003, "device_Mouse_Plover_page"},
+    {Variant::Avocet, 6, "Avocet", "MousePageAvocet", "WRITE_AvocetDATA", "Avocet_Connet_Error", 2004, "device_Mouse_Avocet_page"},
 }};
 
 inline constexpr int SlotOf(Variant v) {

@@ -8,6 +8,24 @@ HV_WORK=${HV_WORK:-$HV_ROOT/build/e2e}
 HV_INSPECT="$HV_WORK/inspect.txt"
 HV_PID=""
 
+# The emulator's control tool of the installed program.
+devsim() { "$HV_ROOT/tools/wine-exec" "$HV_DIST/devsim.exe" "$@"; }
+
+# Ends a test: says why, keeps the inspector file for a look, stops the program.
+fail() {
+    echo "FAIL: $*" >&2
+    [ -f "$HV_INSPECT" ] && cp "$HV_INSPECT" "$HV_WORK/inspect-at-failure.txt"
+    hv_stop
+    exit 1
+}
+
+# A fresh work folder with its own emulated devices (factory state).
+hv_fresh_devices() {
+    rm -rf "$HV_WORK"
+    mkdir -p "$HV_WORK"
+    export HALVOREN_DEVSIM_DIR="$HV_WORK/state"
+}
+
 hv_start() {
     mkdir -p "$HV_WORK"
     rm -f "$HV_INSPECT"

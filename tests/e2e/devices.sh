@@ -7,13 +7,8 @@ HV_ROOT=${HV_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 HV_WORK="$HV_ROOT/build/e2e/devices"
 . "$HV_ROOT/tools/e2e-lib.sh"
 
-rm -rf "$HV_WORK"
-mkdir -p "$HV_WORK"
-export HALVOREN_DEVSIM_DIR="$HV_WORK/state"
+hv_fresh_devices
 trace="$HV_WORK/trace.txt"
-devsim() { "$HV_ROOT/tools/wine-exec" "$HV_DIST/devsim.exe" "$@"; }
-
-fail() { echo "FAIL: $*" >&2; [ -f "$HV_INSPECT" ] && cp "$HV_INSPECT" "$HV_WORK/inspect-at-failure.txt"; hv_stop; exit 1; }
 
 devsim trace "$trace" || fail "devsim trace"
 hv_start

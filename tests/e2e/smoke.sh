@@ -7,8 +7,6 @@ HV_ROOT=${HV_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 HV_WORK="$HV_ROOT/build/e2e/smoke"
 . "$HV_ROOT/tools/e2e-lib.sh"
 
-fail() { echo "FAIL: $*" >&2; [ -f "$HV_INSPECT" ] && cp "$HV_INSPECT" "$HV_WORK/inspect-at-failure.txt"; hv_stop; exit 1; }
-
 hv_start
 hv_wait_control tab_switch || fail "main window did not appear"
 sleep 0.5

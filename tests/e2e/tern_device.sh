@@ -6,19 +6,14 @@ HV_ROOT=${HV_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 HV_WORK="$HV_ROOT/build/e2e/tern_device"
 . "$HV_ROOT/tools/e2e-lib.sh"
 
-rm -rf "$HV_WORK"
-mkdir -p "$HV_WORK"
-export HALVOREN_DEVSIM_DIR="$HV_WORK/state"
+hv_fresh_devices
 export HALVOREN_DEVSIM_RESTART_MS=300
 trace="$HV_WORK/trace.txt"
-devsim() { "$HV_ROOT/tools/wine-exec" "$HV_DIST/devsim.exe" "$@"; }
 wait_trace() { # PATTERN: waits up to 5 s for a trace line
     _t=50
     while [ $_t -gt 0 ] && ! grep -q "$1" "$trace" 2>/dev/null; do sleep 0.1; _t=$((_t - 1)); done
     grep -q "$1" "$trace" 2>/dev/null
 }
-
-fail() { echo "FAIL: $*" >&2; [ -f "$HV_INSPECT" ] && cp "$HV_INSPECT" "$HV_WORK/inspect-at-failure.txt"; hv_stop; exit 1; }
 
 hv_start
 hv_wait_control tab_switch || fail "main window did not appear"

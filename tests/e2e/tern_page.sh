@@ -6,13 +6,8 @@ HV_ROOT=${HV_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 HV_WORK="$HV_ROOT/build/e2e/tern_page"
 . "$HV_ROOT/tools/e2e-lib.sh"
 
-rm -rf "$HV_WORK"
-mkdir -p "$HV_WORK"
-export HALVOREN_DEVSIM_DIR="$HV_WORK/state"
+hv_fresh_devices
 trace="$HV_WORK/trace.txt"
-devsim() { "$HV_ROOT/tools/wine-exec" "$HV_DIST/devsim.exe" "$@"; }
-
-fail() { echo "FAIL: $*" >&2; [ -f "$HV_INSPECT" ] && cp "$HV_INSPECT" "$HV_WORK/inspect-at-failure.txt"; hv_stop; exit 1; }
 
 hv_start
 hv_wait_control tab_switch || fail "main window did not appear"
