@@ -47,6 +47,7 @@ PointerSectionView ViewOfPointerSettings(const PointerSettings& settings) {
 }
 
 bool ApplyPointerAction(platform::PointerSystem& system, PointerSettings& settings, const PointerAction& action) {
+    const PointerSettings before = settings;
     switch (action.control) {
     case PointerControl::AccelerationCheck:
         settings.acceleration = action.checked ? 1 : 0;
@@ -61,7 +62,7 @@ bool ApplyPointerAction(platform::PointerSystem& system, PointerSettings& settin
     case PointerControl::WheelSlider: settings.wheelLines = action.position; break;
     case PointerControl::DefaultsButton: return RestorePointerDefaults(system, settings);
     }
-    return ApplyPointerSettings(system, settings);
+    return ApplyPointerChanges(system, before, settings);
 }
 
 } // namespace halvoren

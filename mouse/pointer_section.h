@@ -46,9 +46,9 @@ struct PointerAction {
     int position = 0;
 };
 
-// Changes the record as the action says and applies it to the system (the defaults
-// button restores the defaults, which applies them). True when every live setting was
-// accepted.
+// Changes the record as the action says and applies to the system what the action
+// changed, leaving everything else as Windows holds it (the defaults button restores and
+// applies all the defaults). True when every live setting written was accepted.
 bool ApplyPointerAction(platform::PointerSystem& system, PointerSettings& settings, const PointerAction& action);
 
 } // namespace halvoren

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <climits>
 #include <string>
+#include <vector>
 
 namespace halvoren {
 
@@ -96,7 +97,14 @@ void ReadPointerSettings(platform::PointerSystem& system, PointerSettings& setti
         }
 }
 
-bool ApplyPointerSettings(platform::PointerSystem& system, const PointerSettings& settings) {
+namespace {
+
+// Which parts of the record an apply writes.
+struct PointerParts {
+    bool acceleration, speed, doubleClick, wheel;
+};
+
+bool ApplyParts(platform::PointerSystem& system, const PointerSettings& settings, const PointerParts& parts) {
     const AccelerationValues& acceleration = settings.acceleration ? kAccelerationOn : kAccelerationOff;
     const int speed = SystemSpeedOfLevel(settings.speedLevel);
     const int doubleClickTime = DoubleClickTimeOfLevel(settings.doubleClickLevel);
@@ -104,22 +112,41 @@ bool ApplyPointerSettings(platform::PointerSystem& system, const PointerSettings
 
     // Stored settings; a key that cannot be opened is skipped and the live settings
     // still change.
-    const platform::RegistryText mouseValues[] = {
-        {"MouseSpeed", acceleration.speedText},
-        {"MouseThreshold1", acceleration.threshold1Text},
-        {"MouseThreshold2", acceleration.threshold2Text},
-        {"DoubleClickSpeed", std::to_string(doubleClickTime)},
-        {"MouseSensitivity", std::to_string(speed)},
-    };
-    system.WriteUserTexts(kMouseSettingsKey, mouseValues);
-    const platform::RegistryText desktopValues[] = {{"WheelScrollLines", std::to_string(wheelLines)}};
-    system.WriteUserTexts(kDesktopSettingsKey, desktopValues);
+    std::vector<platform::RegistryText> mouseValues;
+    if (parts.acceleration) {
+        mouseValues.push_back({"MouseSpeed", acceleration.speedText});
+        mouseValues.push_back({"MouseThreshold1", acceleration.threshold1Text});
+        mouseValues.push_back({"MouseThreshold2", acceleration.threshold2Text});
+    }
+    if (parts.doubleClick) mouseValues.push_back({"DoubleClickSpeed", std::to_string(doubleClickTime)});
+    if (parts.speed) mouseValues.push_back({"MouseSensitivity", std::to_string(speed)});
+    if (!mouseValues.empty()) system.WriteUserTexts(kMouseSettingsKey, mouseValues);
+    if (parts.wheel) {
+        const platform::RegistryText desktopValues[] = {{"WheelScrollLines", std::to_string(wheelLines)}};
+        system.WriteUserTexts(kDesktopSettingsKey, desktopValues);
+    }
 
-    bool accepted = system.SetMouseSpeed(speed, platform::kSpifSendChange);
-    accepted = system.SetMouse(acceleration.live, platform::kSpifSendChange) && accepted;
-    accepted = system.SetDoubleClickTime(doubleClickTime, platform::kSpifSendChange) && accepted;
-    accepted = system.SetWheelScrollLines(wheelLines, platform::kSpifUpdateIniFile) && accepted;
+    bool accepted = true;
+    if (parts.speed) accepted = system.SetMouseSpeed(speed, platform::kSpifSendChange) && accepted;
+    if (parts.acceleration) accepted = system.SetMouse(acceleration.live, platform::kSpifSendChange) && accepted;
+    if (parts.doubleClick) accepted = system.SetDoubleClickTime(doubleClickTime, platform::kSpifSendChange) && accepted;
+    if (parts.wheel) accepted = system.SetWheelScrollLines(wheelLines, platform::kSpifUpdateIniFile) && accepted;
     return accepted;
+}
+
+} // namespace
+
+bool ApplyPointerSettings(platform::PointerSystem& system, const PointerSettings& settings) {
+    return ApplyParts(system, settings, {true, true, true, true});
+}
+
+bool ApplyPointerChanges(platform::PointerSystem& system, const PointerSettings& before, const PointerSettings& after) {
+    // Levels are coarser than what Windows stores (a double-click time of 500 ms shows as
+    // the level of 480 ms): a value the user did not touch is left exactly as it is.
+    const bool wheel = after.pageScroll != before.pageScroll || (!after.pageScroll && after.wheelLines != before.wheelLines);
+    return ApplyParts(system, after,
+                      {after.acceleration != before.acceleration, after.speedLevel != before.speedLevel,
+                       after.doubleClickLevel != before.doubleClickLevel, wheel});
 }
 
 bool RestorePointerDefaults(platform::PointerSystem& system, PointerSettings& settings) {

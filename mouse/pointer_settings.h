@@ -54,6 +54,10 @@ void ReadPointerSettings(platform::PointerSystem& system, PointerSettings& setti
 // Writes the record to the stored settings (a key that cannot be opened is skipped) and
 // then to the live settings. True when the system accepted every live setting.
 bool ApplyPointerSettings(platform::PointerSystem& system, const PointerSettings& settings);
+// Writes only the parts that differ between the two records (stored and live values, in
+// the same order as above); nothing when they are the same. True when the system
+// accepted every live setting written.
+bool ApplyPointerChanges(platform::PointerSystem& system, const PointerSettings& before, const PointerSettings& after);
 // Sets the defaults and applies them.
 bool RestorePointerDefaults(platform::PointerSystem& system, PointerSettings& settings);
 

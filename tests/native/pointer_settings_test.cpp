@@ -297,6 +297,7 @@ TEST(PointerSection, EachActionChangesItsFieldsAndApplies) {
     for (const Row& r : rows) {
         MemoryPointerSystem system;
         PointerSettings s = Settings(0, 0, 5, 5, 5);
+        halvoren::ApplyPointerSettings(system, s); // Windows holds what the record says
         EXPECT_TRUE(halvoren::ApplyPointerAction(system, s, r.action));
         EXPECT_EQ(s, r.expected) << static_cast<int>(r.action.control);
         // Applied: what the system holds now reads back as what the section shows (the
@@ -305,6 +306,49 @@ TEST(PointerSection, EachActionChangesItsFieldsAndApplies) {
         halvoren::ReadPointerSettings(system, read);
         EXPECT_EQ(halvoren::ViewOfPointerSettings(read), halvoren::ViewOfPointerSettings(s))
             << static_cast<int>(r.action.control);
+    }
+}
+
+TEST(PointerSection, AnActionWritesOnlyWhatItChanged) {
+    using halvoren::PointerControl;
+    struct Row {
+        const char* what;
+        halvoren::PointerAction action;
+        std::vector<std::string> registryWrites;
+        std::vector<Change> liveChanges;
+    };
+    // The user's own settings, none of them on a level of the tables: a double-click time
+    // of 500 ms (level 7 writes 480), system speed 7 (level 4 writes 6), thresholds 4/8
+    // with acceleration, 7 wheel lines.
+    const Row rows[] = {
+        {"double-click slider", {PointerControl::DoubleClickSlider, false, 9},
+         {"Control Panel\\Mouse\\DoubleClickSpeed=340"}, {{"SETDOUBLECLICKTIME", {340}, platform::kSpifSendChange}}},
+        {"speed slider", {PointerControl::SpeedSlider, false, 11},
+         {"Control Panel\\Mouse\\MouseSensitivity=20"}, {{"SETMOUSESPEED", {20}, platform::kSpifSendChange}}},
+        {"acceleration off (speed slider where it was)", {PointerControl::AccelerationCheck, false, 4},
+         {"Control Panel\\Mouse\\MouseSpeed=0", "Control Panel\\Mouse\\MouseThreshold1=0",
+          "Control Panel\\Mouse\\MouseThreshold2=0"},
+         {{"SETMOUSE", {0, 0, 0}, platform::kSpifSendChange}}},
+        {"wheel slider", {PointerControl::WheelSlider, false, 2},
+         {"Control Panel\\Desktop\\WheelScrollLines=2", "Control Panel\\Desktop\\WheelScrollLines=2"},
+         {{"SETWHEELSCROLLLINES", {2}, platform::kSpifUpdateIniFile}}},
+        {"page scroll on", {PointerControl::PageScrollCheck, true, 7},
+         {"Control Panel\\Desktop\\WheelScrollLines=-1", "Control Panel\\Desktop\\WheelScrollLines=4294967295"},
+         {{"SETWHEELSCROLLLINES", {-1}, platform::kSpifUpdateIniFile}}},
+        {"a slider let go where it was", {PointerControl::SpeedSlider, false, 4}, {}, {}},
+    };
+    for (const Row& r : rows) {
+        MemoryPointerSystem system;
+        system.SetUserText(kMouse, "DoubleClickSpeed", "500");
+        system.mouseSpeed = 7;
+        system.mouse = {4, 8, 1};
+        system.SetUserText(kDesktop, "WheelScrollLines", "7");
+        PointerSettings s;
+        halvoren::ReadPointerSettings(system, s);
+        ASSERT_EQ(s, Settings(1, 0, 7, 4, 7));
+        EXPECT_TRUE(halvoren::ApplyPointerAction(system, s, r.action)) << r.what;
+        EXPECT_EQ(system.registryWrites, r.registryWrites) << r.what;
+        EXPECT_EQ(system.liveChanges, r.liveChanges) << r.what;
     }
 }
 
