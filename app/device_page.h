@@ -2,7 +2,9 @@
 // a write operation, a presence probe, and notification handling.
 #pragma once
 
-#include "app/device_variant.h"
+#include <atomic>
+
+#include "device/device_variant.h"
 #include "ui/core/container.h"
 #include "ui/core/notify.h"
 
@@ -17,8 +19,9 @@ public:
     Variant GetVariant() const { return variant_; }
     const VariantInfo& Info() const { return InfoOf(variant_); }
 
-    // 1 when the device answered at the last connect-and-read.
-    int connected = 0;
+    // 1 when the device answered at the last connect-and-read. Written by the worker and
+    // by the UI thread.
+    std::atomic<int> connected{0};
 
     // Opens the device and reads everything into the page's state (worker or UI thread).
     virtual bool ConnectAndRead() = 0;
@@ -28,9 +31,13 @@ public:
     // connect-and-read: true when the device answers.
     virtual bool Probe() = 0;
 
+    // The device restarted after a write and did not report back in time (or reported a
+    // failure): stop waiting and read it again, which shows it gone if it is (UI thread).
+    virtual void GiveUpRestart() {}
+
     void Notify(ui::TNotifyUI& msg) override;
     // The main window is going away: nothing to tell it any more.
-    void DetachOwner() { owner_ = nullptr; }
+    virtual void DetachOwner() { owner_ = nullptr; }
 
 protected:
     // Shows the connected state: the device area is enabled exactly while connected.

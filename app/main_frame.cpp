@@ -7,6 +7,7 @@
 #include "app/read_progress.h"
 #include "app/shell_state.h"
 #include "app/warrning_message.h"
+#include "mouse/pointer_settings.h"
 #include "platform/process.h"
 #include "platform/system.h"
 #include "ui/core/combo.h"
@@ -23,10 +24,14 @@ constexpr ui::WParam kDeviceArrival = 0x8000;
 constexpr ui::WParam kDeviceRemoveComplete = 0x8004;
 constexpr std::uint32_t kDeviceTypeInterface = 5;
 
+// Timer of the main window that gives up on a device restart that never reports back
+// (the toolkit's own timers use 1 and 100 upwards).
+constexpr unsigned kRestartWatchTimer = 2;
+
 // What a worker needs; written before the thread starts and then only read by it.
 struct WorkerRequest {
     MainFrame* main;
-    ui::NativeHandle mainWindow;
+    std::uint32_t job;
     int operation;
     std::array<DevicePage*, 6> pages;
     MainFrame::Routine routine;
@@ -34,13 +39,16 @@ struct WorkerRequest {
 
 void RunWorker(WorkerRequest request) {
     platform::RaiseThreadPriority();
+    // Windows may hold pointer settings the user changed elsewhere: read them before
+    // every full read, so the pages show them and a change keeps the rest.
+    if (request.routine == MainFrame::Routine::ReadAll) ReadPointerSettingsFromWindows();
     for (DevicePage* page : request.pages) {
         if (!page) continue;
         if (request.routine == MainFrame::Routine::ReadAll) page->ConnectAndRead();
         else page->Write(request.operation);
     }
-    // The only thing a worker sends back: the job is over.
-    request.main->PostMessage(kOperationFinished, 0, 0);
+    // The only thing a worker sends back: its job is over.
+    request.main->PostMessage(kOperationFinished, request.job, 0);
 }
 
 } // namespace
@@ -71,10 +79,11 @@ void MainFrame::RegisterPage(DevicePage* page) { pages_[SlotOf(page->GetVariant(
 void MainFrame::ForgetPage(DevicePage* page) {
     for (DevicePage*& slot : pages_)
         if (slot == page) slot = nullptr;
+    std::erase_if(due_, [page](const DueWork& work) { return work.page == page; });
 }
 
 void MainFrame::CloseWhenIdle() {
-    if (!progress_) {
+    if (!IsBusy()) {
         Close(1);
         return;
     }
@@ -119,24 +128,47 @@ void MainFrame::InitWindow() {
     deviceNotify_ = platform::RegisterHidNotifications(GetHWND());
 }
 
-void MainFrame::StartWorker(int variantIndex, Routine routine, int operation) {
-    WorkerRequest request{this, GetHWND(), operation, {}, routine};
+MainFrame::JobId MainFrame::BeginJob() {
+    if (++lastJob_ == 0) ++lastJob_; // 0 means "no job"
+    job_ = lastJob_;
+    return job_;
+}
+
+bool MainFrame::StartWorker(int variantIndex, Routine routine, int operation) {
+    if (IsBusy()) return false;
+    const JobId job = BeginJob();
+    WorkerRequest request{this, job, operation, {}, routine};
     for (int slot = 0; slot < 6; ++slot) {
         if (variantIndex == 0 || kVariants[slot].index == variantIndex) request.pages[slot] = pages_[slot];
     }
-    if (!progress_) {
-        auto* progress = new ReadProgress(this);
-        if (progress->Open()) progress_ = progress;
-        else delete progress;
-    }
+    // The window only shows that a job runs; without it (a damaged skin) the job still
+    // holds everything else back.
+    auto* progress = new ReadProgress(this);
+    if (progress->Open()) progress_ = progress;
+    else delete progress;
     try {
         std::thread(RunWorker, request).detach();
     } catch (const std::exception&) {
         // No thread: finish the job at once so the progress window closes, and say so.
-        PostMessage(kOperationFinished, 0, 0);
+        PostMessage(kOperationFinished, job, 0);
         ui::DebugLog("device worker could not start");
         WarrningMessage::Show(this, ui::CResourceManager::Instance().Resolve("error.worker"));
     }
+    return true;
+}
+
+void MainFrame::WhenIdle(DevicePage* page, std::function<void()> work) {
+    if (IsBusy()) {
+        due_.push_back({page, std::move(work)});
+        return;
+    }
+    work();
+    RunDueWork();
+}
+
+void MainFrame::RequestRead(Variant variant) {
+    const int index = InfoOf(variant).index;
+    WhenIdle(Page(variant), [this, index] { StartWorker(index, Routine::ReadAll, 0); });
 }
 
 void MainFrame::Notify(ui::TNotifyUI& msg) {
@@ -164,28 +196,31 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
         return;
     }
     if (type == ui::notify::WindowInit) {
-        StartWorker(0, Routine::ReadAll, static_cast<int>(msg.lParam));
+        const int operation = static_cast<int>(msg.lParam);
+        WhenIdle(nullptr, [this, operation] { StartWorker(0, Routine::ReadAll, operation); });
         return;
     }
     for (const VariantInfo& v : kVariants) {
         if (ui::EqualsNoCase(type, v.writeNotify)) {
             // One device job at a time: a write asked for while one runs is dropped.
-            if (!progress_) StartWorker(v.index, Routine::Write, static_cast<int>(msg.lParam));
+            StartWorker(v.index, Routine::Write, static_cast<int>(msg.lParam));
             return;
         }
     }
 }
 
 void MainFrame::OnDeviceArrival() {
-    // While the Tern mouse restarts after an image write its own reset report re-reads it.
-    if (Shell().ternResetPending) return;
+    // Handled on this thread, but as a job of its own: nothing else touches the pages
+    // until its finished message has come back.
+    const JobId job = BeginJob();
     for (DevicePage* page : pages_) {
         if (page && page->connected != 1) page->ConnectAndRead();
     }
-    PostMessage(kOperationFinished, 0, 0);
+    PostMessage(kOperationFinished, job, 0);
 }
 
 void MainFrame::OnDeviceRemoval() {
+    const JobId job = BeginJob();
     for (int slot = 0; slot < 6; ++slot) {
         DevicePage* page = pages_[slot];
         if (!page || page->connected != 1) continue;
@@ -193,7 +228,47 @@ void MainFrame::OnDeviceRemoval() {
         if (kVariants[slot].variant == Variant::Tern) platform::SleepMs(100);
         PostMessage(kVariants[slot].lostMessage, 0, 0);
     }
-    PostMessage(kOperationFinished, 0, 0);
+    PostMessage(kOperationFinished, job, 0);
+}
+
+bool MainFrame::DeviceRestarting() const { return Shell().ternResetPending != 0; }
+
+void MainFrame::RunDueWork() {
+    while (!IsBusy() && !closeDue_) {
+        if (std::exchange(removalDue_, false)) {
+            OnDeviceRemoval();
+        } else if (!due_.empty()) {
+            DueWork work = std::move(due_.front());
+            due_.pop_front();
+            work.run();
+        } else if (arrivalDue_ && !DeviceRestarting()) {
+            arrivalDue_ = false;
+            OnDeviceArrival();
+        } else {
+            break;
+        }
+    }
+    WatchRestart();
+}
+
+void MainFrame::WatchRestart() {
+    const bool watch = DeviceRestarting();
+    if (watch == restartWatched_) return;
+    restartWatched_ = watch;
+    if (watch) HostStartTimer(kRestartWatchTimer, kRestartTimeoutMs);
+    else HostStopTimer(kRestartWatchTimer);
+}
+
+void MainFrame::OnRestartTimeout() {
+    HostStopTimer(kRestartWatchTimer);
+    restartWatched_ = false;
+    if (!DeviceRestarting()) return;
+    ui::DebugLog("a restarting device did not report back");
+    // Each waiting page gives up and reads its device again (or shows it gone).
+    WhenIdle(nullptr, [this] {
+        for (DevicePage* page : pages_)
+            if (page) page->GiveUpRestart();
+    });
 }
 
 void MainFrame::ShowDeviceStatus() {
@@ -208,6 +283,9 @@ void MainFrame::ShowDeviceStatus() {
 }
 
 void MainFrame::OnOperationFinished(ui::WParam w, ui::LParam l) {
+    // Only the running job's own message ends it.
+    if (job_ == 0 || w != job_) return;
+    job_ = 0;
     if (progress_) {
         progress_->PostMessage(kOperationFinished, w, l);
         progress_ = nullptr;
@@ -217,9 +295,8 @@ void MainFrame::OnOperationFinished(ui::WParam w, ui::LParam l) {
         Close(1);
         return;
     }
-    // Device events that came during the job.
-    if (std::exchange(removalDue_, false)) OnDeviceRemoval();
-    if (std::exchange(arrivalDue_, false)) OnDeviceArrival();
+    // Device events and page work that came during the job.
+    RunDueWork();
 }
 
 ui::LResult MainFrame::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) {
@@ -228,7 +305,7 @@ ui::LResult MainFrame::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) 
         return 0; // a double click on the title neither maximises nor restores
     case ui::msg::Close:
         // Alt+F4 or the task bar: the same as the close button.
-        if (progress_) {
+        if (IsBusy()) {
             CloseWhenIdle();
             return 0;
         }
@@ -241,18 +318,20 @@ ui::LResult MainFrame::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) 
             // A page's connect-and-read on this thread while the worker reads or writes the
             // same page would corrupt its state, and the finished message it posts would
             // close the running job's progress window: wait for the job to end.
-            if (w == kDeviceArrival) {
-                if (progress_) arrivalDue_ = true;
-                else OnDeviceArrival();
-            } else if (w == kDeviceRemoveComplete) {
-                if (progress_) removalDue_ = true;
-                else OnDeviceRemoval();
-            }
+            if (w == kDeviceArrival) arrivalDue_ = true;
+            else if (w == kDeviceRemoveComplete) removalDue_ = true;
+            RunDueWork();
         }
         return 1;
     }
     case kOperationFinished:
         OnOperationFinished(w, l);
+        break;
+    case ui::msg::Timer:
+        if (w == kRestartWatchTimer) {
+            OnRestartTimeout();
+            return 0;
+        }
         break;
     default:
         for (const VariantInfo& v : kVariants) {

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
 
 #include "app/device_page.h"
 #include "app/language.h"
@@ -28,11 +31,20 @@ public:
 
     // Pages in slot order Wren, Heron, Heron_Driver, Tern, Plover, Avocet (null if absent).
     DevicePage* Page(Variant v) const { return pages_[SlotOf(v)]; }
-    bool IsBusy() const { return progress_ != nullptr; }
+    // A device job runs: a worker reads or writes, or a device event is being handled.
+    bool IsBusy() const { return job_ != 0; }
 
     enum class Routine { ReadAll, Write };
     // Starts a device job for variant index 0 (all) or 1..6 behind the progress window.
-    void StartWorker(int variantIndex, Routine routine, int operation);
+    // There is only ever one job: false, with nothing started, while one runs.
+    bool StartWorker(int variantIndex, Routine routine, int operation);
+
+    // Runs the work now when no device job runs, else when the running job has ended (in
+    // the order asked). Work of a page that goes away is dropped with it.
+    void WhenIdle(DevicePage* page, std::function<void()> work);
+    // Reads one variant's device again (read-all routine for that variant), now or after
+    // the running job.
+    void RequestRead(Variant variant);
 
     // Closes the window, or hides it and closes it when the running device job ends.
     void CloseWhenIdle();
@@ -43,21 +55,43 @@ public:
     void OnDeviceArrival();
     void OnDeviceRemoval();
 
+    // How long a device that restarts after a write may take to report back.
+    static constexpr unsigned kRestartTimeoutMs = 5000;
+
 protected:
     // Keeps a page the control factory created in its variant's slot.
     void RegisterPage(DevicePage* page);
 
 private:
+    using JobId = std::uint32_t;
+    JobId BeginJob();
     void ReadSkinConfig(bool heronKeys);
     void OnOperationFinished(ui::WParam w, ui::LParam l);
+    // Runs what waited for the running job, until a piece of it starts a job of its own.
+    void RunDueWork();
+    // Device arrivals wait while a device restarts: it reports back, or is given up.
+    bool DeviceRestarting() const;
+    void WatchRestart();
+    void OnRestartTimeout();
     // The line under the device selector: whether the shown device answers.
     void ShowDeviceStatus();
 
     std::array<DevicePage*, 6> pages_{};
+    // The running job (0: none) and the last number given. Only the UI thread uses them;
+    // the worker posts its number back with the finished message, so a message of an
+    // earlier job can never end a later one.
+    JobId job_ = 0;
+    JobId lastJob_ = 0;
     ReadProgress* progress_ = nullptr;
     // Devices that came or went while a job worked on the pages: handled when it ends.
     bool arrivalDue_ = false;
     bool removalDue_ = false;
+    struct DueWork {
+        DevicePage* page;
+        std::function<void()> run;
+    };
+    std::deque<DueWork> due_;
+    bool restartWatched_ = false;
     // Asked to close while a worker still uses the pages: hidden now, closed when it ends.
     bool closeDue_ = false;
     void* deviceNotify_ = nullptr;

@@ -44,6 +44,22 @@ MousePage::~MousePage() {
     }
 }
 
+void MousePage::DetachOwner() {
+    // Report threads read the owner under this lock.
+    std::lock_guard lock(g_pagesMutex);
+    DevicePage::DetachOwner();
+}
+
+void MousePage::SetFilePath(std::string path) {
+    std::lock_guard lock(jobInputsMutex_);
+    filePath_ = std::move(path);
+}
+
+std::string MousePage::FilePath() const {
+    std::lock_guard lock(jobInputsMutex_);
+    return filePath_;
+}
+
 void MousePage::PostToPage(halvoren::Variant variant, std::string_view typeWord, ui::WParam w, ui::LParam l) {
     std::lock_guard lock(g_pagesMutex);
     auto it = g_pages.find(variant);

@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <map>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -39,6 +40,7 @@ public:
     void Write(int operation) override;
     bool Probe() override;
     void Notify(ui::TNotifyUI& msg) override;
+    void DetachOwner() override;
     // The embedded macro, fire-key and strip editors are not part of this build yet: the
     // toolkit's own classes serve every name.
     ui::CControlUI* CreateControl(const std::string&) override { return nullptr; }
@@ -117,8 +119,13 @@ private:
         int count = 2, interval = 0;
         bool continuous = false;
     };
+    // What the UI thread hands to the worker's next write besides the operation code:
+    // the fire edits' values and the image file's path, under their own lock.
+    mutable std::mutex jobInputsMutex_;
     std::array<FireEditValues, 3> fireEdits_{};
     std::string filePath_;
+    void SetFilePath(std::string path);
+    std::string FilePath() const;
 
     std::atomic<bool> jobRunning_{false};
     std::atomic<bool> fullRefreshDue_{false};

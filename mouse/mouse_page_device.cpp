@@ -61,7 +61,7 @@ void MousePage::Write(int operation) {
     for (int n = 0; n < 3; ++n)
         if (operation == d_.resetOperations[n]) reset = n + 1;
     if (reset) {
-        filePath_ = DefaultConfigurationPath(d_.variant, reset);
+        SetFilePath(DefaultConfigurationPath(d_.variant, reset));
         const ImageResult r = device.ResetToDefault(reset);
         if (r != ImageResult::Ok) ui::DebugLog(std::string("factory configuration not written: ") + ImageResultName(r));
         ok = r == ImageResult::Ok;
@@ -76,7 +76,11 @@ void MousePage::Write(int operation) {
         ok = device.WriteKeySlot(state_.activeProfile, pendingKey_);
     } else if (operation >= op::kFirePreset1 && operation < op::kFirePreset1 + kFirePresetCount) {
         const int p = operation - op::kFirePreset1;
-        const FireEditValues v = fireEdits_[p];
+        FireEditValues v;
+        {
+            std::lock_guard lock(jobInputsMutex_);
+            v = fireEdits_[p];
+        }
         ok = device.WriteFirePreset(p, v.count - 1, v.interval, v.continuous);
     } else if (operation == op::kReportRate) {
         ok = device.WriteReportRate();
@@ -84,11 +88,11 @@ void MousePage::Write(int operation) {
     } else if (operation == op::kLed) {
         ok = device.WriteLed();
     } else if (operation == op::kSaveImage) {
-        const ImageResult r = device.SaveImage(filePath_);
+        const ImageResult r = device.SaveImage(FilePath());
         if (r != ImageResult::Ok) ui::DebugLog(std::string("configuration not saved: ") + ImageResultName(r));
         ok = r == ImageResult::Ok;
     } else if (operation == op::kImportImage) {
-        const ImageResult r = device.WriteImageFile(filePath_, kUserImageMarker);
+        const ImageResult r = device.WriteImageFile(FilePath(), kUserImageMarker);
         if (r != ImageResult::Ok) ui::DebugLog(std::string("configuration not written: ") + ImageResultName(r));
         ok = r == ImageResult::Ok;
     } else if (operation == op::kVoiceControl && d_.stripOperations && state_.stripModel != 0) {

@@ -260,6 +260,7 @@ bool MousePage::OnFireEdit(const std::string& name, ui::CControlUI* sender, bool
 }
 
 void MousePage::TakeFirePreset(int preset) {
+    std::lock_guard lock(jobInputsMutex_);
     FireEditValues& v = fireEdits_[preset];
     if (ui::CControlUI* count = Find("result_fire_count%d_%s", preset + 1)) {
         const long shots = NumberOf(count->GetText()).value_or(kMinFireCount);
@@ -324,7 +325,7 @@ void MousePage::PickStageColour(int stage) {
 void MousePage::SaveToFile() {
     const std::string path = platform::AskSaveFile();
     if (path.empty()) return;
-    filePath_ = path;
+    SetFilePath(path);
     RequestWrite(op::kSaveImage);
 }
 
@@ -340,7 +341,7 @@ void MousePage::ImportFromFile() {
         halvoren::WarrningMessage::Show(owner_, ui::CResourceManager::Instance().Resolve("mouse.import.not_image"));
         return;
     }
-    filePath_ = path;
+    SetFilePath(path);
     RequestWrite(op::kImportImage);
 }
 

@@ -15,8 +15,10 @@ protected:
     int LedSectionItem() const override { return State().stripModel != 0 ? 3 : 4; }
     void OnDeviceRestarting(int operation) override;
     bool OnOwnNotification(const ui::TNotifyUI& msg) override;
+    void GiveUpRestart() override;
 
 private:
+    void StopWaitingForRestart();
     static void ResetReport(int* status, void* context);
     void OnResetReport(int status);
 };

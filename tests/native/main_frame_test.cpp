@@ -76,6 +76,15 @@ public:
         log_.Add("probe " + std::string(Info().name));
         return present;
     }
+    // A page that waits for its device's restart, as the Tern page does.
+    void GiveUpRestart() override {
+        log_.Add("give up " + std::string(Info().name));
+        if (waitsForRestart) {
+            waitsForRestart = false;
+            halvoren::Shell().ternResetPending = 0;
+        }
+    }
+    bool waitsForRestart = false;
     void Notify(ui::TNotifyUI& msg) override {
         DevicePage::Notify(msg);
         if (msg.sType == "Update_Profile") ++updates;
@@ -135,6 +144,13 @@ protected:
         }
         return false;
     }
+    // Delivers messages for a short while (50 ms).
+    void PumpAWhile() {
+        for (int i = 0; i < 25; ++i) {
+            ui::headless::Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
     void SendDeviceChange(ui::WParam event) {
         // The record Windows passes: size, device type 5 (device interface), reserved.
         const std::uint32_t record[8] = {32, 5, 0};
@@ -161,11 +177,30 @@ TEST_F(MainFrameTest, ArrivalReadsOnlyPagesThatAreNotConnected) {
     ASSERT_TRUE(PumpUntil([&] { return frame->Fake(Variant::Heron)->updates == 1; }));
 }
 
-TEST_F(MainFrameTest, ArrivalIsIgnoredWhileTheTernRestarts) {
+TEST_F(MainFrameTest, ArrivalWaitsWhileTheTernRestartsAndRunsWhenTheWaitEnds) {
     halvoren::Shell().ternResetPending = 1;
     SendDeviceChange(0x8000);
-    halvoren::Shell().ternResetPending = 0;
+    EXPECT_TRUE(log.Take().empty()) << "no page is read while the Tern restarts";
+    // The Tern's reset report ends the wait (page work runs when no job runs).
+    frame->WhenIdle(nullptr, [] { halvoren::Shell().ternResetPending = 0; });
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"read Heron", "read Tern", "read Avocet"})) << "the arrival is not lost";
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy(); }));
+}
+
+TEST_F(MainFrameTest, ARestartThatNeverReportsBackIsGivenUp) {
+    // A device restarted after a write; its page waits for the report that never comes.
+    halvoren::Shell().ternResetPending = 1;
+    frame->Fake(Variant::Tern)->waitsForRestart = true;
+    SendDeviceChange(0x8000); // held back while the Tern restarts
+    ui::headless::AdvanceTime(halvoren::MainFrame::kRestartTimeoutMs - 1);
     EXPECT_TRUE(log.Take().empty());
+    ui::headless::AdvanceTime(1);
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"give up Heron", "give up Tern", "give up Avocet", "read Heron",
+                                                    "read Tern", "read Avocet"}))
+        << "every page gives up its wait, then the arrival that waited runs";
+    EXPECT_EQ(halvoren::Shell().ternResetPending, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy(); }));
+    EXPECT_EQ(ui::headless::ActiveTimers(), 0) << "no timer once nothing waits";
 }
 
 TEST_F(MainFrameTest, RemovalProbesConnectedPagesAndReportsTheLostOnes) {
@@ -237,6 +272,49 @@ TEST_F(MainFrameTest, ADeviceArrivingDuringAJobIsHandledAfterIt) {
     gate.Open();
     ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && frame->Fake(Variant::Heron)->updates >= 2; }));
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"read Heron", "read Tern", "read Avocet"}));
+}
+
+TEST_F(MainFrameTest, AnEarlierJobsFinishedMessageNeverEndsALaterJob) {
+    ui::CPaintManagerUI& pm = frame->GetPaintManager();
+    gate.Close();
+    // An arrival is handled at once on this thread; its end comes as a posted message.
+    SendDeviceChange(0x8000);
+    EXPECT_TRUE(frame->IsBusy()) << "the arrival is a job until its finished message is handled";
+    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 2); // before that message is delivered: dropped
+    ui::headless::Pump();
+    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 3);
+    ASSERT_TRUE(PumpUntil([&] { return log.Count() >= 4; })) << "three reads and a write at the gate";
+    // A stray finished message (no job, or an old one's number) changes nothing either.
+    frame->PostMessage(halvoren::kOperationFinished, 0, 0);
+    frame->PostMessage(halvoren::kOperationFinished, 1, 0);
+    PumpAWhile(); // a second worker would have reached the log by now
+    EXPECT_TRUE(frame->IsBusy()) << "the write at the gate still holds the job";
+    pm.SendNotify(nullptr, "WRITE_AvocetDATA", 0, 4);
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"read Heron", "read Tern", "read Avocet", "write Tern 3"}))
+        << "never two jobs at once";
+    gate.Open();
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy(); }));
+}
+
+TEST_F(MainFrameTest, WithoutAProgressWindowAJobStillHoldsEverythingBack) {
+    // A damaged installation: the progress window's skin is gone.
+    ui::CResourceManager::Instance().SetResourcePath(HALVOREN_FIXTURES_DIR "/no_such_folder/");
+    gate.Close();
+    ui::CPaintManagerUI& pm = frame->GetPaintManager();
+    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 2);
+    ASSERT_TRUE(PumpUntil([&] { return log.Count() == 1; }));
+    for (ui::CWindowWnd* w : ui::headless::Windows()) EXPECT_NE(w->GetWindowClassName(), "ReadProgress");
+    EXPECT_TRUE(frame->IsBusy());
+    pm.SendNotify(nullptr, "WRITE_AvocetDATA", 0, 3);
+    SendDeviceChange(0x8000);
+    frame->SendMessage(ui::msg::Close, 0, 0);
+    ui::headless::Pump();
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern 2"})) << "no write or read beside the job";
+    EXPECT_TRUE(ui::headless::IsWindow(hwnd)) << "the pages outlive the worker";
+    gate.Open();
+    EXPECT_TRUE(PumpUntil([&] { return !ui::headless::IsWindow(hwnd); })) << "closed once the job ended";
+    EXPECT_TRUE(log.Take().empty()) << "nothing runs once the window is closing";
+    frame = nullptr; // it deleted itself
 }
 
 TEST_F(MainFrameTest, AWriteForAMissingPageStillShowsAndClosesTheProgress) {
