@@ -67,7 +67,10 @@ void MousePage::Write(int operation) {
         ok = r == ImageResult::Ok;
         // A factory reset also brings the pointer settings back to their defaults; a reset
         // that did not happen leaves the user's pointer alone.
-        if (ok) halvoren::RestorePointerDefaults(platform::UserPointerSystem(), halvoren::SharedPointerSettings());
+        if (ok)
+            halvoren::WithSharedPointerSettings([](halvoren::PointerSettings& pointer) {
+                halvoren::RestorePointerDefaults(platform::UserPointerSystem(), pointer);
+            });
     } else if (operation == op::kActiveProfile) {
         ok = device.WriteActiveProfile();
     } else if (operation == op::kStages) {

@@ -302,7 +302,9 @@ void MousePage::OnPointerEvent(ui::CControlUI* sender, int control, bool checked
         if (auto* slider = dynamic_cast<ui::CProgressUI*>(sender)) action.position = slider->GetValue();
         break;
     }
-    halvoren::ApplyPointerAction(platform::UserPointerSystem(), halvoren::SharedPointerSettings(), action);
+    halvoren::WithSharedPointerSettings([&](halvoren::PointerSettings& pointer) {
+        halvoren::ApplyPointerAction(platform::UserPointerSystem(), pointer, action);
+    });
     if (action.control == PointerControl::DefaultsButton || action.control == PointerControl::PageScrollCheck) RefreshPointer();
 }
 

@@ -146,7 +146,8 @@ void MousePage::ShowRateIcons() {
 
 void MousePage::RefreshPointer() {
     using halvoren::PointerControl;
-    const halvoren::PointerSectionView view = halvoren::ViewOfPointerSettings(halvoren::SharedPointerSettings());
+    const halvoren::PointerSectionView view =
+        halvoren::WithSharedPointerSettings([](const halvoren::PointerSettings& pointer) { return halvoren::ViewOfPointerSettings(pointer); });
     auto find = [&](PointerControl c) { return Find(halvoren::PointerControlName(c, suffix_)); };
     auto setSlider = [&](PointerControl c, int value) {
         if (auto* slider = dynamic_cast<ui::CProgressUI*>(find(c))) slider->SetValue(value);

@@ -159,6 +159,13 @@ PointerSettings& SharedPointerSettings() {
     return settings;
 }
 
-void ReadPointerSettingsFromWindows() { ReadPointerSettings(platform::UserPointerSystem(), SharedPointerSettings()); }
+std::mutex& SharedPointerSettingsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+void ReadPointerSettingsFromWindows() {
+    WithSharedPointerSettings([](PointerSettings& settings) { ReadPointerSettings(platform::UserPointerSystem(), settings); });
+}
 
 } // namespace halvoren

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string_view>
 
@@ -61,8 +62,18 @@ bool ApplyPointerChanges(platform::PointerSystem& system, const PointerSettings&
 // Sets the defaults and applies them.
 bool RestorePointerDefaults(platform::PointerSystem& system, PointerSettings& settings);
 
-// The one record of the process, shared by every mouse page.
+// The one record of the process, shared by every mouse page. The read-all worker and the
+// UI thread both use it: outside single-threaded tests, reach it only through
+// WithSharedPointerSettings.
 PointerSettings& SharedPointerSettings();
+std::mutex& SharedPointerSettingsMutex();
+// Runs fn(record) under the record's lock (which also keeps reads and writes of the
+// Windows settings apart) and returns what fn returns.
+template <class Fn>
+decltype(auto) WithSharedPointerSettings(Fn&& fn) {
+    std::lock_guard lock(SharedPointerSettingsMutex());
+    return fn(SharedPointerSettings());
+}
 // The read-all worker's step: the shared record read from this user's Windows settings.
 void ReadPointerSettingsFromWindows();
 

@@ -466,3 +466,105 @@ TEST_F(TernPageCorruptTest, AnEmptyDeviceGetsFactoryConfigurationOneAndIsReadAga
 }
 
 } // namespace
+
+namespace {
+
+// The mouse takes a minute to restart after an image write: long enough for a test to
+// act while the page waits for its reset report (each test runs in its own process, and
+// the emulator takes the restart time at its first call).
+class TernSlowRestartTest : public TernPageTest {
+public:
+    void BeforeStart() override { setenv("HALVOREN_DEVSIM_RESTART_MS", "60000", 1); }
+    void TearDown() override {
+        TernPageTest::TearDown();
+        setenv("HALVOREN_DEVSIM_RESTART_MS", "20", 1);
+    }
+    // Factory reset 2: the image goes to the mouse, which restarts; the job ends and the
+    // page waits for the mouse to report back.
+    void StartARestart() {
+        Click("reset_data_Tern_2");
+        ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && halvoren::Shell().ternResetPending == 1; }))
+            << "the page should wait for the restart (run this test in a process of its own)";
+        EXPECT_FALSE(Control("device_Mouse_Tern_page")->IsEnabled());
+    }
+    template <class Pred>
+    bool PumpUntil(Pred done) {
+        for (int i = 0; i < 1500; ++i) {
+            ui::headless::Pump();
+            if (done()) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    static bool HasTernCall(const Lines& lines) {
+        return std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            const std::string name = mousetest::NameOf(l);
+            return name.size() > 5 && name.compare(name.size() - 5, 5, "_Tern") == 0;
+        });
+    }
+    void SendArrival() {
+        const std::uint32_t record[8] = {32, 5, 0}; // size, device interface
+        frame->SendMessage(ui::msg::DeviceChange, 0x8000, reinterpret_cast<ui::LParam>(record));
+    }
+};
+
+TEST_F(TernSlowRestartTest, TheResetReportWaitsForTheRunningJob) {
+    StartARestart();
+    control_->reset(devsim::Variant::tern); // the mouse is back
+    ui::CPaintManagerUI& pm = frame->GetPaintManager();
+    StartTrace();
+    pm.SendNotify(nullptr, "WRITE_PloverDATA", 0, 1); // a job on another device
+    ASSERT_TRUE(frame->IsBusy());
+    pm.SendNotify(nullptr, "MousePage_Reset_Tern", 0, 0); // the mouse reports back during that job
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_FALSE(HasTernCall(TakeTrace())) << "the mouse is read only after the running job";
+    StartTrace();
+    ASSERT_TRUE(Settle());
+    const Lines after = TakeTrace();
+    ASSERT_FALSE(after.empty());
+    EXPECT_EQ(after.front(), Open());
+    EXPECT_EQ(mousetest::NameOf(after.back()), "Device_SetCallBack_Tern") << "a full read once the job is over";
+    EXPECT_EQ(page->connected, 1);
+    EXPECT_TRUE(Control("device_Mouse_Tern_page")->IsEnabled());
+}
+
+TEST_F(TernSlowRestartTest, AMouseThatDoesNotComeBackIsShownGoneAndArrivalsStillWork) {
+    // No report within the time a restart may take, or a report that says the restart
+    // failed: either way the page reads the mouse again and shows what it finds.
+    for (const bool timeout : {true, false}) {
+        SCOPED_TRACE(timeout ? "no report" : "failed restart");
+        StartARestart();
+        StartTrace();
+        if (timeout) ui::headless::AdvanceTime(halvoren::MainFrame::kRestartTimeoutMs);
+        else frame->GetPaintManager().SendNotify(nullptr, "MousePage_Reset_Tern", 1, 0);
+        ASSERT_TRUE(Settle());
+        const Lines calls = TakeTrace();
+        ASSERT_FALSE(calls.empty());
+        EXPECT_EQ(calls.front(), "InitMCUDevice_Tern(12058,43009,1) -> 1") << "read again: the mouse is still away";
+        EXPECT_EQ(halvoren::Shell().ternResetPending, 0);
+        EXPECT_EQ(page->connected, 0);
+        EXPECT_FALSE(Control("device_Mouse_Tern_page")->IsEnabled());
+        EXPECT_EQ(Control("device_status")->GetText(), "main.status.not_connected");
+        // The next arrival reads it (it is not ignored for ever).
+        control_->reset(devsim::Variant::tern);
+        SendArrival();
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(page->connected, 1);
+        EXPECT_TRUE(Control("device_Mouse_Tern_page")->IsEnabled());
+    }
+}
+
+TEST_F(TernPageTest, ARestartWithoutAReportHandlerLeavesNoReportRateRestartBehind) {
+    Fail(Variant::Tern, "Device_SetResetCallBack_Tern", 1);
+    Click("advanced_Settings_Tern");
+    const int other = State().reportRate == 3 ? 1 : 4;
+    const Lines rate = CallsOf([&] { Click("result_report_icon_rate" + std::to_string(other) + "_Tern"); });
+    EXPECT_EQ(rate.back(), "Device_SetResetCallBack_Tern(ptr,ptr) -> 1");
+    EXPECT_TRUE(Control("device_Mouse_Tern_page")->IsEnabled()) << "no report will come: the page does not wait";
+    // The next restart is a factory reset: its report reads everything, not just the rate.
+    const Lines reset = CallsOf([&] { Click("reset_data_Tern_2"); });
+    ASSERT_FALSE(reset.empty());
+    EXPECT_EQ(mousetest::NameOf(reset.back()), "Device_SetCallBack_Tern");
+}
+
+} // namespace
