@@ -5,6 +5,7 @@ BUILD      := build
 ROOT       := $(CURDIR)
 NATIVE     := $(BUILD)/native
 RELNATIVE  := $(BUILD)/native-release
+TSAN       := $(BUILD)/native-tsan
 FUZZ       := $(BUILD)/fuzz
 WIN64      := $(BUILD)/win64
 WIN32      := $(BUILD)/win32
@@ -14,7 +15,7 @@ EMULATOR   := $(ROOT)/tools/wine-exec
 CMAKE_NATIVE = cmake -S . -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -Wno-dev
 CMAKE_WIN    = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps native native-release fuzz win64 win32 dist-dir dist run test screenshots bench clean
+.PHONY: all deps native native-tsan native-release fuzz win64 win32 dist-dir dist run test screenshots bench clean
 
 all: dist-dir
 
@@ -23,6 +24,9 @@ deps:
 
 $(NATIVE)/build.ninja:
 	@$(CMAKE_NATIVE) -B $(NATIVE) -DCMAKE_BUILD_TYPE=Debug -DHALVOREN_SANITIZE=ON >/dev/null
+
+$(TSAN)/build.ninja:
+	@$(CMAKE_NATIVE) -B $(TSAN) -DCMAKE_BUILD_TYPE=Debug -DHALVOREN_TSAN=ON >/dev/null
 
 $(RELNATIVE)/build.ninja:
 	@$(CMAKE_NATIVE) -B $(RELNATIVE) -DCMAKE_BUILD_TYPE=Release -DHALVOREN_TESTS=OFF >/dev/null
@@ -39,6 +43,10 @@ $(WIN32)/build.ninja:
 
 native: deps $(NATIVE)/build.ninja
 	@ninja -C $(NATIVE) --quiet
+
+# Only the tests where threads meet, under ThreadSanitizer.
+native-tsan: deps $(TSAN)/build.ninja
+	@ninja -C $(TSAN) --quiet native_tests
 
 native-release: deps $(RELNATIVE)/build.ninja
 	@ninja -C $(RELNATIVE) --quiet
