@@ -2,7 +2,7 @@
 // arguments its page uses. Also the presence probe after a device removal.
 #pragma once
 
-#include "app/device_variant.h"
+#include "device/device_variant.h"
 
 namespace halvoren {
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "app/device_variant.h"
+#include "device/device_variant.h"
 #include "ui/core/markup.h"
 
 namespace halvoren {

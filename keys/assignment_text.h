@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/device_variant.h"
+#include "device/device_variant.h"
 #include "keys/fire_key_setting.h"
 #include "keys/key_assignment.h"
 

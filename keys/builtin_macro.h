@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "app/device_variant.h"
+#include "device/device_variant.h"
 
 namespace halvoren {
 

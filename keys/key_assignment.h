@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "app/device_variant.h"
+#include "device/device_variant.h"
 
 namespace halvoren {
 

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "app/device_variant.h"
+#include "device/device_variant.h"
 
 namespace mouse {
 
