@@ -1,7 +1,9 @@
 #include "app/language.h"
 
 #include <cstdio>
+#include <utility>
 
+#include "keys/keyboard_layout.h"
 #include "ui/core/combo.h"
 #include "ui/core/container.h"
 #include "ui/core/file_util.h"
@@ -23,6 +25,12 @@ std::string OptionName(int i) {
     char name[32];
     std::snprintf(name, sizeof name, "language_%d", i);
     return name;
+}
+
+// The language now in force, once its texts are loaded; the key tables follow it.
+void SetCurrentName(std::string name) {
+    Language().currentName = std::move(name);
+    FollowLanguage(Language().currentName);
 }
 
 } // namespace
@@ -47,7 +55,7 @@ void LanguageSwitcher::Startup() {
     ui::CControlUI* first = pm.FindControl("language_1");
     if (count >= 1 && first) {
         SetLanguage(first->GetUserData());
-        Language().currentName = rm.Resolve(first->GetDisplayText());
+        SetCurrentName(rm.Resolve(first->GetDisplayText()));
         window_.SetWindowText(rm.Resolve("*088"));
     }
     for (int i = 1; i <= count; ++i) {
@@ -64,7 +72,7 @@ bool LanguageSwitcher::OnOptionClick(ui::CControlUI* sender) {
         if (!ui::EqualsNoCase(sender->GetName(), OptionName(i))) continue;
         ui::CPaintManagerUI& pm = window_.GetPaintManager();
         SetLanguage(sender->GetUserData());
-        Language().currentName = ui::CResourceManager::Instance().Resolve(sender->GetDisplayText());
+        SetCurrentName(ui::CResourceManager::Instance().Resolve(sender->GetDisplayText()));
         // The option's own font becomes the face of every font that is not itself the
         // font of a language option.
         const ui::FontSpec face = pm.HasFont(sender->GetFont()) ? pm.GetFontLogical(sender->GetFont()) : pm.GetDefaultFont();
@@ -91,7 +99,7 @@ void LanguageSwitcher::OnComboSelect() {
     if (!item) return;
     ui::CResourceManager& rm = ui::CResourceManager::Instance();
     rm.LoadLanguage(ui::JoinPath(rm.GetResourcePath(), "Languages\\" + item->GetUserData()));
-    Language().currentName = item->GetText();
+    SetCurrentName(item->GetText());
     window_.GetPaintManager().NeedUpdate();
 }
 

@@ -1,11 +1,15 @@
 #include "keys/keyboard_layout.h"
 
-#include "app/language.h"
+#include <atomic>
+
 #include "ui/core/resource_manager.h"
 
 namespace halvoren {
 
 namespace {
+
+// Set on the UI thread, read wherever keys are converted or named.
+std::atomic<bool> azerty{false};
 
 // Outside every code point, so a stray byte never folds as if it were a Latin-1 letter.
 constexpr char32_t kStrayByte = 0x110000;
@@ -35,8 +39,10 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return i == a.size() && j == b.size();
 }
 
-bool IsAzertyLayout() {
-    return EqualsIgnoringCase(Language().currentName, ui::CResourceManager::Instance().Resolve("*200"));
+void FollowLanguage(std::string_view displayName) {
+    azerty = EqualsIgnoringCase(displayName, ui::CResourceManager::Instance().Resolve("*200"));
 }
+
+bool IsAzertyLayout() { return azerty; }
 
 } // namespace halvoren

@@ -8,7 +8,6 @@
 #include <map>
 #include <vector>
 
-#include "app/language.h"
 #include "keys/assignment_text.h"
 #include "keys/builtin_macro.h"
 #include "keys/combination_keys.h"
@@ -29,12 +28,13 @@ protected:
     void TearDown() override { Reset(); }
     static void Reset() {
         ui::CResourceManager::Instance().ClearTexts();
-        Language() = {};
+        FollowLanguage("");
     }
-    // The language in force is French exactly when its display name is the text of "*200".
+    // The language in force is French exactly when its display name is the text of "*200";
+    // the shell hands the name over after loading the language's texts.
     static void UseLanguage(const std::string& displayName, const std::string& frenchName = "Français") {
         ui::CResourceManager::Instance().SetText("*200", frenchName);
-        Language().currentName = displayName;
+        FollowLanguage(displayName);
     }
 };
 
@@ -151,7 +151,7 @@ TEST_F(KeyCatalogueNames, EitherControlKeyReadsRightCtrlAndAltHasNoName) {
     EXPECT_EQ(KeyCodeName(VirtualKeyToKeyCode(0x12)), "");
 }
 
-TEST_F(KeyCatalogueNames, FrenchLayoutFollowsTheLanguageNameOnEveryCall) {
+TEST_F(KeyCatalogueNames, FrenchLayoutFollowsTheLanguageHandedOver) {
     struct Row {
         const char* languageName;
         const char* frenchName; // text of "*200" in the language in force
@@ -174,10 +174,10 @@ TEST_F(KeyCatalogueNames, FrenchLayoutFollowsTheLanguageNameOnEveryCall) {
         EXPECT_EQ(KeyCodeName(0x14), r.azerty ? "A" : "Q") << r.why;
         EXPECT_EQ(KeyCodeName(VirtualKeyToKeyCode(0x41)), "A") << r.why << ": the key pressed keeps its name";
     }
-    // Nothing is cached: the next conversion after a switch uses the new layout.
+    // A switch takes effect at the next conversion.
     UseLanguage("Français");
     EXPECT_EQ(VirtualKeyToKeyCode(0x5A), 0x1A);
-    Language().currentName = "English";
+    FollowLanguage("English");
     EXPECT_EQ(VirtualKeyToKeyCode(0x5A), 0x1D);
 }
 
@@ -429,7 +429,7 @@ TEST_F(KeyCatalogueAssignment, TextsAreResolvedWhenBuilt) {
     // Key names follow the layout in force too.
     UseLanguage("Français");
     EXPECT_EQ(AssignmentText(T, {2, 0x01, 0x00, 0x14}), "Ctrl+A");
-    Language().currentName = "English";
+    FollowLanguage("English");
     EXPECT_EQ(AssignmentText(T, {2, 0x01, 0x00, 0x14}), "Ctrl+Q");
 }
 

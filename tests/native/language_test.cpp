@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/language.h"
+#include "keys/keyboard_layout.h"
 #include "ui/core/combo.h"
 #include "ui/core/resource_manager.h"
 #include "ui/headless/headless.h"
@@ -25,12 +26,14 @@ protected:
         ui::CResourceManager::Instance().ClearTexts();
         ui::CResourceManager::Instance().SetResourcePath(HALVOREN_FIXTURES_DIR "/lang/");
         halvoren::Language() = {};
+        halvoren::FollowLanguage("");
         ASSERT_TRUE(w.Create(nullptr, "lang", ui::style::Visible, 0));
     }
     void TearDown() override {
         ui::headless::Reset();
         ui::CResourceManager::Instance().ClearTexts();
         ui::CPaintManagerUI::SetLanguageFace("");
+        halvoren::FollowLanguage("");
     }
     std::string Shown(const char* name) { return w.GetPaintManager().FindControl(name)->GetDisplayText(); }
     LangWindow w;
@@ -99,6 +102,29 @@ TEST_F(LanguageTest, WindowsOpenedAfterASwitchUseTheLanguagesFace) {
     EXPECT_EQ(dialog.GetPaintManager().GetFontLogical(1).size, 16);
     // The window that switched keeps the explicit faces of the switch (option fonts too).
     EXPECT_EQ(w.GetPaintManager().GetFontLogical(5).face, "Alpha Face");
+}
+
+TEST_F(LanguageTest, EverySwitchHandsTheLanguageToTheKeyTables) {
+    // Two.xml names its own language "Deux" and gives "Deux" as the text of "*200", the
+    // French language's name, so it stands for French here.
+    ui::CResourceManager::Instance().SetText("*200", "Before");
+    halvoren::FollowLanguage("Before");
+    ASSERT_TRUE(halvoren::IsAzertyLayout());
+    switcher.Startup();
+    EXPECT_FALSE(halvoren::IsAzertyLayout()) << "start-up hands over the first option's language";
+
+    ui::CPaintManagerUI& pm = w.GetPaintManager();
+    ASSERT_TRUE(switcher.OnOptionClick(pm.FindControl("language_2")));
+    EXPECT_TRUE(halvoren::IsAzertyLayout());
+    ASSERT_TRUE(switcher.OnOptionClick(pm.FindControl("language_1")));
+    EXPECT_FALSE(halvoren::IsAzertyLayout());
+
+    ASSERT_TRUE(switcher.OnOptionClick(pm.FindControl("language_2")));
+    auto* combo = dynamic_cast<ui::CComboUI*>(pm.FindControl("language_combo"));
+    ASSERT_NE(combo, nullptr);
+    combo->SelectItem(1, false);
+    switcher.OnComboSelect();
+    EXPECT_FALSE(halvoren::IsAzertyLayout()) << "the combo's \"Dos\" is not the French name";
 }
 
 TEST_F(LanguageTest, OnlyOptionsWithinTheCountAreLanguageOptions) {
