@@ -61,8 +61,10 @@ bool IsLowerCaseName(std::string_view n) {
 struct Walk {
     const ui::MarkupLimits& limits;
     int lastLine = 0, lastColumn = 0;
+    int elements = 0;
 
     void node(const ui::MarkupNode& n, int depth) {
+        CHECK(++elements <= limits.maxElements);
         CHECK(depth <= limits.maxDepth);
         CHECK(IsLowerCaseName(n.name));
         CHECK(IsValidUtf8NoNul(n.name));
@@ -123,6 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     limits.maxBytes = 2048;
     limits.maxDepth = 8;
     limits.maxAttributes = 4;
+    limits.maxElements = 64;
 
     const ui::MarkupResult r = ui::ParseMarkup(input, "fuzz.xml", limits);
     if (!r.ok) {

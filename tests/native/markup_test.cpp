@@ -286,6 +286,15 @@ const LimitCase kLimits[] = {
          return s + "/>";
      },
      20, 1, 144, "limit of 20 attributes"},
+    // elements: n in the file, the root counting as 1, nested ones too; the last line holds
+    // a nested pair whose inner element is the extra one
+    {"elements", [](ui::MarkupLimits& l, int n) { l.maxElements = n; },
+     [](int n) {
+         std::string s = "<r>";
+         for (int i = 0; i < n - 3; ++i) s += "\n<e/>";
+         return s + "\n<e><f/></e></r>";
+     },
+     5, 5, 4, "too many elements: <f> is element 6 of the file, the limit is 5 elements"},
 };
 
 TEST(MarkupLimits, AtLimitPassesOneOverFails) {
@@ -310,6 +319,20 @@ TEST(MarkupLimits, DeepNestingFailsCleanlyWithDefaultLimits) {
     const auto r = ui::ParseMarkup(s, "t.xml");
     ASSERT_FALSE(r.ok);
     EXPECT_EQ(r.error.column, 3 * 64 + 1);
+}
+
+TEST(MarkupLimits, AFileOfEmptyElementsFailsCleanlyWithDefaultLimits) {
+    // Just under the size limit, every four bytes an element: the count limit stops it
+    // long before the tree grows to hundreds of MB.
+    const ui::MarkupLimits defaults;
+    std::string s = "<r>";
+    while (s.size() + 8 <= defaults.maxBytes) s += "<e/>";
+    s += "</r>";
+    const auto r = ui::ParseMarkup(s, "t.xml");
+    ASSERT_FALSE(r.ok);
+    EXPECT_EQ(r.error.line, 1);
+    EXPECT_EQ(r.error.column, 4 + 4 * (defaults.maxElements - 1));
+    EXPECT_NE(r.error.message.find("too many elements"), std::string::npos) << r.error.message;
 }
 
 TEST(MarkupError, ToStringIsFileLineColumnMessage) {

@@ -349,6 +349,9 @@ private:
         if (open_.size() + 1 > LimitAsSize(limits_.maxDepth))
             return fail(lt, "element <" + shownName + "> is nested deeper than the limit of " +
                                 std::to_string(limits_.maxDepth) + " levels");
+        if (++elements_ > LimitAsSize(limits_.maxElements))
+            return fail(lt, "too many elements: <" + shownName + "> is element " + std::to_string(elements_) +
+                                " of the file, the limit is " + std::to_string(limits_.maxElements) + " elements");
 
         // Duplicate detection: a linear scan is cheapest for the usual handful of
         // attributes; a set takes over for unusually long lists so the cost stays linear.
@@ -543,6 +546,7 @@ private:
     std::string_view data_;  // bytes_ without the byte-order mark
     const MarkupLimits& limits_;
     std::size_t pos_ = 0;
+    std::size_t elements_ = 0;  // start tags read so far
     Cursor cursor_;
     std::vector<MarkupNode> open_;  // elements whose end tag has not been seen yet
     MarkupNode root_;

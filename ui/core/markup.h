@@ -4,8 +4,8 @@
 // entities and numeric character references, keeps CDATA as text, skips comments,
 // processing instructions and a simple DOCTYPE, and lower-cases element and attribute
 // names so lookups never depend on how a skin author spelled them.  Hard limits on
-// size, nesting depth and attribute count keep hostile files from costing more than
-// they should; every error names the file, line and column.
+// size, nesting depth, attribute count and element count keep hostile files from
+// costing more than they should; every error names the file, line and column.
 #pragma once
 
 #include <cstddef>
@@ -35,7 +35,14 @@ struct MarkupNode {
 struct MarkupLimits {
     std::size_t maxBytes = 4 * 1024 * 1024;
     int maxDepth = 64;
-    int maxAttributes = 64;
+    int maxAttributes = 64;  // on one element
+    // Elements in one file, the root included.  Each element costs well over a hundred
+    // bytes of tree, so a few megabytes of "<a/>" would otherwise cost hundreds of MB.
+    // The largest real skin, the main window with its includes (styles, three mouse
+    // pages, three placeholder pages), has about 850 elements, the 1,500-control
+    // benchmark skin about 1,500 and a language file under 200: 50,000 leaves room for
+    // many more pages while capping the tree at a few MB.
+    int maxElements = 50000;
 };
 
 struct MarkupError {
