@@ -1,16 +1,21 @@
 // The shipped language files: each one loads into the text table, all three carry the same
 // ids with non-empty texts, the French display name that switches the key tables to AZERTY
-// is the same everywhere, format placeholders agree with English, and docs/TEXT_IDS.md
-// lists exactly the ids the files carry.
+// is the same everywhere, format placeholders agree with English, docs/TEXT_IDS.md lists
+// exactly the ids the files carry, and every id the program's code and skins name is in
+// every file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/core/markup.h"
@@ -68,6 +73,138 @@ int Count(const std::string& text, const std::string& what) {
     int n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
     return n;
+}
+
+// ---- finding the ids the program uses --------------------------------------------------
+//
+// Ids appear as a whole C++ string literal ("*200", "main.status.connected": handed to
+// Resolve, to SetText of a resource-text control, or kept in a table), as a whole attribute
+// value in a skin (text, tooltip, disabledtext, a value an <Include> hands down), or as a
+// "%{N}" reference (id "*NNN") inside either. The scan takes exactly those, skipping
+// comments and character literals; ids put together at run time ("device.kind." + kind)
+// are not seen.
+
+// "*" and three digits, or lower-case dotted words ("main.status.connected"). File names
+// also look dotted ("x.xml"); the few extensions the program handles are not ids.
+bool LooksLikeTextId(std::string_view s) {
+    if (s.size() == 4 && s[0] == '*')
+        return std::all_of(s.begin() + 1, s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    std::size_t dots = 0;
+    bool wordStart = true;
+    for (char c : s) {
+        const bool letter = c >= 'a' && c <= 'z';
+        if (c == '.') {
+            if (wordStart) return false;
+            ++dots;
+            wordStart = true;
+        } else if (letter || (!wordStart && ((c >= '0' && c <= '9') || c == '_'))) {
+            wordStart = false;
+        } else {
+            return false;
+        }
+    }
+    if (dots == 0 || wordStart) return false;
+    const std::string_view last = s.substr(s.rfind('.') + 1);
+    for (std::string_view ext : {"xml", "dll", "exe", "dmp", "png", "gif", "bmp", "ico", "ini", "txt"})
+        if (last == ext) return false;
+    return true;
+}
+
+// Adds the id s names when it looks like one, and the ids of its "%{N}" references.
+void CollectIds(std::string_view s, const std::string& where, std::map<std::string, std::string>& ids) {
+    if (LooksLikeTextId(s)) ids.emplace(std::string(s), where);
+    for (std::size_t at = s.find("%{"); at != std::string_view::npos; at = s.find("%{", at + 2)) {
+        const std::size_t close = s.find('}', at);
+        if (close == std::string_view::npos || close - at < 3 || close - at > 5) continue;
+        const std::string_view digits = s.substr(at + 2, close - at - 2);
+        if (!std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) continue;
+        char id[8];
+        std::snprintf(id, sizeof id, "*%03d", std::atoi(std::string(digits).c_str()));
+        ids.emplace(id, where);
+    }
+}
+
+// The contents of the string literals of C++ source, escapes left as written.
+std::vector<std::string> StringLiterals(std::string_view code) {
+    std::vector<std::string> literals;
+    std::size_t i = 0;
+    while (i < code.size()) {
+        if (code.substr(i, 2) == "//") {
+            i = code.find('\n', i);
+        } else if (code.substr(i, 2) == "/*") {
+            i = code.find("*/", i + 2);
+            if (i != std::string_view::npos) i += 2;
+        } else if (code[i] == '"' || code[i] == '\'') {
+            const char quote = code[i];
+            std::size_t end = i + 1;
+            while (end < code.size() && code[end] != quote && code[end] != '\n') end += code[end] == '\\' ? 2 : 1;
+            if (quote == '"' && end < code.size()) literals.emplace_back(code.substr(i + 1, end - i - 1));
+            i = end + 1;
+        } else {
+            ++i;
+        }
+        if (i == std::string_view::npos) break;
+    }
+    return literals;
+}
+
+// Every attribute value and text of a parsed skin.
+void CollectSkinIds(const ui::MarkupNode& node, const std::string& file, std::map<std::string, std::string>& ids) {
+    for (const ui::MarkupAttr& a : node.attrs) {
+        CollectIds(a.value, file + ":" + std::to_string(node.line) + " " + a.name + "=\"" + a.value + "\"", ids);
+    }
+    CollectIds(node.text, file + ":" + std::to_string(node.line), ids);
+    for (const ui::MarkupNode& child : node.children) CollectSkinIds(child, file, ids);
+}
+
+std::vector<std::filesystem::path> FilesUnder(const std::string& folder, std::initializer_list<const char*> extensions) {
+    std::vector<std::filesystem::path> files;
+    if (!std::filesystem::is_directory(kRepo + folder)) return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kRepo + folder)) {
+        const std::string ext = entry.path().extension().string();
+        for (const char* wanted : extensions)
+            if (entry.is_regular_file() && ext == wanted) files.push_back(entry.path());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Id -> where it is first used ("app/main_frame.cpp", "skin/XML/main_frame.xml:12 text=...").
+std::map<std::string, std::string> IdsInCode() {
+    std::map<std::string, std::string> ids;
+    for (const char* folder : {"app", "device", "keys", "keyboard", "lighting", "macro", "mouse"}) {
+        for (const auto& path : FilesUnder(folder, {".cpp", ".h"})) {
+            const std::string where = std::filesystem::relative(path, kRepo).generic_string();
+            for (const std::string& literal : StringLiterals(ReadBytes(path.string()))) CollectIds(literal, where, ids);
+        }
+    }
+    return ids;
+}
+
+std::map<std::string, std::string> IdsInSkins() {
+    std::map<std::string, std::string> ids;
+    for (const char* folder : {"skin/XML", "skin/HalvorenSkin"}) {
+        for (const auto& path : FilesUnder(folder, {".xml"})) {
+            const std::string where = std::filesystem::relative(path, kRepo).generic_string();
+            const ui::MarkupResult doc = ui::ParseMarkup(ReadBytes(path.string()), where);
+            EXPECT_TRUE(doc.ok) << doc.error.toString();
+            if (doc.ok) CollectSkinIds(doc.root, where, ids);
+        }
+    }
+    return ids;
+}
+
+TEST(TextIdScan, TakesWholeLiteralsOutsideCommentsOnly) {
+    const std::string code = "// \"*001\" in a comment\n"
+                             "/* \"old.id\" */ Resolve(\"*002\");\n"
+                             "char q = '\"'; SetText(on ? \"main.on\" : \"main.off\");\n"
+                             "Load(\"Languages\\\\French.xml\"); Open(\"config.xml\"); Find(\"btn_%d\");\n"
+                             "Log(\"a.b c\"); Show(\"See %{9}.\"); Key(\"A.\"); Key(\".a\"); Num(\"1.5\"); Id(\"*0001\");\n";
+    std::map<std::string, std::string> ids;
+    for (const std::string& literal : StringLiterals(code)) CollectIds(literal, "code", ids);
+    std::set<std::string> found;
+    for (const auto& [id, where] : ids) found.insert(id);
+    EXPECT_EQ(found, (std::set<std::string>{"*002", "*009", "main.off", "main.on"}));
 }
 
 class LanguageShippedFiles : public ::testing::Test {
@@ -241,6 +378,21 @@ TEST_F(LanguageShippedFiles, TheIdsTheProgramAsksForAreShipped) {
     auto title = english.find("*088");
     ASSERT_NE(title, english.end());
     EXPECT_EQ(title->second, "Halvoren");
+}
+
+TEST_F(LanguageShippedFiles, EveryIdTheCodeAndSkinsUseIsInEveryFile) {
+    // An id missing from a file shows as the id itself, or as the last language's text.
+    const std::map<std::string, std::string> code = IdsInCode();
+    const std::map<std::string, std::string> skins = IdsInSkins();
+    // The scan found the program at all (a wrong folder would make this pass vacuously).
+    ASSERT_FALSE(code.empty());
+    ASSERT_FALSE(skins.empty());
+    for (const auto* used : {&code, &skins}) {
+        for (const auto& [id, where] : *used) {
+            for (const char* file : kFiles)
+                EXPECT_TRUE(entries_[file].byId.count(id)) << where << " uses " << id << ", which " << file << " lacks";
+        }
+    }
 }
 
 } // namespace
