@@ -1,6 +1,6 @@
 #include "app/read_progress.h"
 
-#include "app/device_variant.h"
+#include "device/device_variant.h"
 #include "app/warrning_message.h"
 
 namespace halvoren {

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "app/device_variant.h"
+#include "device/device_variant.h"
 #include "app/shell_state.h"
 
 namespace mouse {
