@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -114,7 +115,11 @@ TEST_F(DevsimNotifyTest, ToolPlugAndUnplugArriveAsHidInterfaceNotifications) {
 }
 
 TEST_F(DevsimNotifyTest, ImageWriteRestartsThePloverAsRemovalThenArrival) {
-    HMODULE lib = LoadLibraryW((std::wstring(L"" DEVSIM_OUT_DIR) + L"/Corvantis_Plover.dll").c_str());
+    // Its imports (the engine library) are searched in its own folder: a full path with
+    // backslashes and LOAD_WITH_ALTERED_SEARCH_PATH.
+    std::wstring path = std::wstring(L"" DEVSIM_OUT_DIR) + L"/Corvantis_Plover.dll";
+    std::replace(path.begin(), path.end(), L'/', L'\\');
+    HMODULE lib = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     ASSERT_NE(lib, nullptr);
     using Save = int(__stdcall*)(unsigned char*);
     using Write = int(__stdcall*)(const unsigned char*, int);
