@@ -61,7 +61,10 @@ public:
         return connected == 1;
     }
 
-    void Write(int) override { OpenDevice(variant_); }
+    void Write(int) override {
+        refused = OpenDevice(variant_) != 0;
+        if (refused) ConnectAndRead(); // shows the device gone if it is
+    }
 
     bool Probe() override { return OpenDevice(variant_) == 0; }
 

@@ -22,6 +22,9 @@ public:
     // 1 when the device answered at the last connect-and-read. Written by the worker and
     // by the UI thread.
     std::atomic<int> connected{0};
+    // True from a write the device refused until the next write or read it accepts: the
+    // main window's status line then says so for the page shown.
+    std::atomic<bool> refused{false};
 
     // Opens the device and reads everything into the page's state (worker or UI thread).
     virtual bool ConnectAndRead() = 0;

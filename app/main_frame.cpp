@@ -278,6 +278,11 @@ void MainFrame::ShowDeviceStatus() {
     auto* page = dynamic_cast<DevicePage*>(tabs->GetItemAt(tabs->GetCurSel()));
     if (!page) return;
     const bool on = page->connected == 1;
+    if (on && page->refused) {
+        status->SetText(page->GetVariant() == Variant::Wren ? "main.status.refused.keyboard" : "main.status.refused.mouse");
+        status->SetTextColor(0xFFFF6B5E);
+        return;
+    }
     status->SetText(on ? "main.status.connected" : "main.status.not_connected");
     status->SetTextColor(on ? 0xFF3DDC84 : 0xFFF5B83D);
 }

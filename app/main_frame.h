@@ -51,6 +51,10 @@ public:
     // A page that goes away leaves its slot.
     void ForgetPage(DevicePage* page);
 
+    // The line under the device selector: whether the shown device answers, or refused
+    // the last change.
+    void ShowDeviceStatus();
+
     // Device arrival and removal, as the window receives them.
     void OnDeviceArrival();
     void OnDeviceRemoval();
@@ -73,8 +77,6 @@ private:
     bool DeviceRestarting() const;
     void WatchRestart();
     void OnRestartTimeout();
-    // The line under the device selector: whether the shown device answers.
-    void ShowDeviceStatus();
 
     std::array<DevicePage*, 6> pages_{};
     // The running job (0: none) and the last number given. Only the UI thread uses them;

@@ -78,6 +78,8 @@ protected:
 private:
     void Build();
     void TakeConfiguredIds();
+    // The full read (worker or UI thread): state, connected flag, a full refresh due.
+    bool ReadEverything();
     // One handler per notification type; true when the event was the page's.
     bool OnClick(const std::string& name);
     bool OnSelectChanged(const std::string& name, ui::CControlUI* sender);

@@ -16,6 +16,18 @@ bool RestartsDevice(int operation, const MousePageDescription& d) {
     return false;
 }
 
+// Whether an image job's outcome is the device's answer (not a file's).
+bool IsDeviceOutcome(ImageResult r) {
+    switch (r) {
+    case ImageResult::Ok:
+    case ImageResult::DeviceNotConnected:
+    case ImageResult::DeviceOpenFailed:
+    case ImageResult::DeviceReadFailed:
+    case ImageResult::DeviceWriteFailed: return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 void MousePage::ChangeReport(int* profile, int* stage, void* context) {
@@ -30,9 +42,7 @@ void MousePage::TakeConfiguredIds() {
     state_.productId = c.*d_.productId;
 }
 
-bool MousePage::ConnectAndRead() {
-    // The state is rebuilt now: the UI thread leaves it alone until "Update_Profile".
-    jobRunning_ = true;
+bool MousePage::ReadEverything() {
     TakeConfiguredIds();
     TernFamilyDevice device(state_);
     // The context names the variant, not the page, so a report after the page is gone
@@ -43,6 +53,14 @@ bool MousePage::ConnectAndRead() {
     // configuration 1 and restarts: wait for it like after a reset of the user's.
     if (!ok && device.LastReadFoundNoConfiguration()) OnDeviceRestarting(d_.resetOperations[0]);
     fullRefreshDue_ = true;
+    return ok;
+}
+
+bool MousePage::ConnectAndRead() {
+    // The state is rebuilt now: the UI thread leaves it alone until "Update_Profile".
+    jobRunning_ = true;
+    const bool ok = ReadEverything();
+    if (ok) refused = false;
     jobRunning_ = false;
     return ok;
 }
@@ -57,6 +75,9 @@ void MousePage::Write(int operation) {
     PostToPage(d_.variant, "Busy", 0, 0); // the device area is disabled while the job runs
     TernFamilyDevice device(state_);
     bool ok = true;
+    // False when the job failed before anything reached the device (a file that cannot
+    // be read or written): that is not the device refusing the change.
+    bool reachedDevice = true;
     int reset = 0;
     for (int n = 0; n < 3; ++n)
         if (operation == d_.resetOperations[n]) reset = n + 1;
@@ -65,6 +86,7 @@ void MousePage::Write(int operation) {
         const ImageResult r = device.ResetToDefault(reset);
         if (r != ImageResult::Ok) ui::DebugLog(std::string("factory configuration not written: ") + ImageResultName(r));
         ok = r == ImageResult::Ok;
+        reachedDevice = IsDeviceOutcome(r);
         // A factory reset also brings the pointer settings back to their defaults; a reset
         // that did not happen leaves the user's pointer alone.
         if (ok)
@@ -94,10 +116,12 @@ void MousePage::Write(int operation) {
         const ImageResult r = device.SaveImage(FilePath());
         if (r != ImageResult::Ok) ui::DebugLog(std::string("configuration not saved: ") + ImageResultName(r));
         ok = r == ImageResult::Ok;
+        reachedDevice = IsDeviceOutcome(r);
     } else if (operation == op::kImportImage) {
         const ImageResult r = device.WriteImageFile(FilePath(), kUserImageMarker);
         if (r != ImageResult::Ok) ui::DebugLog(std::string("configuration not written: ") + ImageResultName(r));
         ok = r == ImageResult::Ok;
+        reachedDevice = IsDeviceOutcome(r);
     } else if (operation == op::kVoiceControl && d_.stripOperations && state_.stripModel != 0) {
         ok = device.WriteVoiceControl();
     } else if (operation == op::kLedPower && d_.stripOperations && state_.stripModel != 0) {
@@ -108,9 +132,17 @@ void MousePage::Write(int operation) {
         // the strip model.
         ui::DebugLog("write operation " + std::to_string(operation) + " is not available on this page");
         ok = false;
+        reachedDevice = false;
     }
     // Only a write the device took makes it restart; a refused one leaves it as it was.
     if (ok && RestartsDevice(operation, d_)) OnDeviceRestarting(operation);
+    if (reachedDevice) {
+        refused = !ok;
+        // The state holds what the user asked for, not what the device kept: read the
+        // device again so the page shows what it holds (or that it is gone). Reads only;
+        // nothing is written again.
+        if (!ok) ReadEverything();
+    }
     jobRunning_ = false;
 }
 

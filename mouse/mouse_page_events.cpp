@@ -278,13 +278,22 @@ void MousePage::OnButtonSwitch(ui::CControlUI* sender, int index) {
     const ButtonSwitch& sw = kButtonSwitches[index];
     // These writes go to the device at once, from the UI thread, slot by slot.
     TernFamilyDevice device(state_);
+    bool accepted = true;
     for (int profile = 0; profile < 2 && profile < state_.Profiles(); ++profile) {
         for (KeySlot& slot : state_.keyTables[profile]) {
             if (slot.kind != kFollowsEverySwitch && !(slot.kind == sw.kind && slot.b1 == sw.b1)) continue;
             slot.b3 = static_cast<Byte>(profile == 0 ? forProfile1 : forProfile2);
-            device.WriteKeySlot(profile, slot.keyIndex);
+            accepted = device.WriteKeySlot(profile, slot.keyIndex) && accepted;
         }
     }
+    refused = !accepted;
+    if (!accepted) {
+        // Show what the mouse kept: its key tables read again, nothing written again.
+        for (int profile = 0; profile < 2 && profile < state_.Profiles(); ++profile) device.ReadKeyTable(profile);
+        RefreshButtonSwitches();
+        RefreshKeyLabels();
+    }
+    if (owner_) owner_->ShowDeviceStatus();
 }
 
 void MousePage::OnPointerEvent(ui::CControlUI* sender, int control, bool checked) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <thread>
 
 #include "app/main_frame.h"
@@ -177,6 +178,94 @@ TEST_F(TernPageTest, EachWriteOperationSendsExactlyItsCalls) {
         const Lines calls = CallsOf([&] { c.action(*this); });
         EXPECT_EQ(calls, c.expected(State()));
     }
+}
+
+// What the page shows of the device: every "result_" control's value, selection and text.
+void CollectShown(ui::CControlUI* c, std::map<std::string, std::string>& out) {
+    if (!c) return;
+    const std::string& name = c->GetName();
+    if (name.rfind("result_", 0) == 0)
+        out[name] = c->InspectValue() + "|" + (c->IsSelectedState() ? "on" : "off") + "|" + c->GetText();
+    for (int i = 0; i < c->GetChildCount(); ++i) CollectShown(c->GetChildAt(i), out);
+}
+
+bool IsWriteCall(const std::string& line) {
+    const std::string name = mousetest::NameOf(line);
+    if (name.find("CallBack") != std::string::npos) return false; // report handlers, not settings
+    for (const char* prefix : {"Device_Set", "Devcie_Set", "EEPROM_Write", "Devcie_Import"})
+        if (name.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+struct RefusalCase {
+    const char* what;
+    const char* refused; // the entry point that fails once
+    std::function<void(TernPageTest&)> action;
+};
+
+TEST_F(TernPageTest, AChangeTheMouseRefusesIsShownAndUndoneOnThePage) {
+    const RefusalCase cases[] = {
+        {"1: profile", "Devcie_Set_Key_Mode_Tern", [](TernPageTest& t) { t.Click("profile2_Tern"); }},
+        {"2: a stage's value", "Device_Set_CPI_Value_Tern", [](TernPageTest& t) { t.MoveSlider("result_DPI2_slider_Tern", 5); }},
+        {"2: the stage count", "Device_Set_Number_CPI_Tern",
+         [](TernPageTest& t) { t.Control<ui::CComboUI>("result_DPI_count_setting_Tern")->SelectItem(2); }},
+        {"4: fire preset 1", "Device_Set_Fire_Key_Data_Tern",
+         [](TernPageTest& t) {
+             t.Control("result_fire_time1_Tern")->SetText("300");
+             t.Send("result_fire_time1_Tern", ui::notify::KillFocus);
+         }},
+        {"7: report rate", "Devcie_Set_Report_Rate_Tern",
+         [](TernPageTest& t) {
+             t.Click("advanced_Settings_Tern");
+             t.Click("result_report_icon_rate" + std::to_string(t.State().reportRate == 3 ? 1 : 4) + "_Tern");
+         }},
+        {"8: LED mode", "Device_Set_LED_Breath_Mode_Tern", [](TernPageTest& t) { t.Select("result_LED_mode_rainbow_Tern"); }},
+        {"button switch", "Devcie_Set_Macro_Key_Tern",
+         [](TernPageTest& t) {
+             auto* sw = t.Control<ui::CCheckBoxUI>("result_back_Button_On_Off_Tern");
+             sw->SetCheck(!sw->IsChecked());
+         }},
+        {"factory reset", "EEPROM_Write_Configuration_Tern", [](TernPageTest& t) { t.Click("reset_data_Tern_2"); }},
+    };
+    for (const RefusalCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::map<std::string, std::string> before;
+        CollectShown(page, before);
+        Fail(Variant::Tern, c.refused, 1);
+        const Lines calls = CallsOf([&] { c.action(*this); });
+        // The device said no: the page says so, without a message box.
+        EXPECT_EQ(Control("device_status")->GetText(), "main.status.refused.mouse");
+        EXPECT_TRUE(ui::headless::Windows().size() == 1) << "no message box";
+        EXPECT_TRUE(Control("device_Mouse_Tern_page")->IsEnabled());
+        // The page shows what the mouse holds: what a fresh read of it shows.
+        std::map<std::string, std::string> after, fresh;
+        CollectShown(page, after);
+        frame->RequestRead(Variant::Tern);
+        ASSERT_TRUE(Settle());
+        CollectShown(page, fresh);
+        EXPECT_EQ(after, fresh);
+        if (std::string(c.refused) == "Device_Set_CPI_Value_Tern")
+            EXPECT_EQ(after["result_DPI2_slider_Tern"], before["result_DPI2_slider_Tern"]) << "the slider went back";
+        // The refused call was not tried again, and nothing beyond the change was written.
+        std::map<std::string, int> tries; // the same call with the same arguments
+        int refusals = 0;
+        for (const std::string& line : calls) {
+            if (mousetest::NameOf(line) != c.refused) continue;
+            ++tries[line.substr(0, line.rfind(" -> "))];
+            if (line.size() > 5 && line.compare(line.size() - 5, 5, " -> 1") == 0) ++refusals;
+        }
+        EXPECT_EQ(refusals, 1);
+        for (const auto& [call, count] : tries) EXPECT_EQ(count, 1) << call;
+        const auto firstRead = std::find_if(calls.begin(), calls.end(), [](const std::string& l) {
+            return mousetest::NameOf(l) == "ReadDeviceData_Tern" || mousetest::NameOf(l).rfind("Devcie_Get", 0) == 0 ||
+                   mousetest::NameOf(l).rfind("Device_Get", 0) == 0;
+        });
+        ASSERT_NE(firstRead, calls.end()) << "the device is read again";
+        EXPECT_TRUE(std::none_of(firstRead, calls.end(), IsWriteCall)) << "reading back writes nothing";
+    }
+    // The next change the mouse accepts clears the notice.
+    CallsOf([&] { MoveSlider("result_DPI2_slider_Tern", 6); });
+    EXPECT_EQ(Control("device_status")->GetText(), "main.status.connected");
 }
 
 TEST_F(TernPageTest, ReportRateRestartsTheDeviceAndOnlyTheRateIsReadAgain) {
