@@ -129,8 +129,13 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
     if (!msg.pSender) {
         if (ui::EqualsNoCase(type, "Update_Profile")) {
             if (jobRunning_) return; // another job still works on the state
-            if (fullRefreshDue_.exchange(false)) Refresh();
-            else SoftRefresh();
+            if (fullRefreshDue_.exchange(false)) {
+                // After a refused write the user stays in the section they were changing.
+                if (readBackDue_.exchange(false)) RefreshInPlace();
+                else Refresh();
+            } else {
+                SoftRefresh();
+            }
             if (languageChangeDue_ && connected == 1) {
                 RestoreTabLooks();
                 RefreshKeyLabels();

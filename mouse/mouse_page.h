@@ -100,6 +100,8 @@ private:
     void RefreshLed();
     void RefreshButtonSwitches();
     void SoftRefresh();
+    // Everything the device holds, without leaving the section shown.
+    void RefreshInPlace();
     void PickStageColour(int stage);
     void OnButtonSwitch(ui::CControlUI* sender, int index);
     void OnPointerEvent(ui::CControlUI* sender, int control, bool checked);
@@ -131,6 +133,7 @@ private:
 
     std::atomic<bool> jobRunning_{false};
     std::atomic<bool> fullRefreshDue_{false};
+    std::atomic<bool> readBackDue_{false}; // the full read followed a refused write
     // While a job rebuilds or writes the state, what would read it or call the device on
     // the UI thread waits for the job's "Update_Profile".
     bool languageChangeDue_ = false;

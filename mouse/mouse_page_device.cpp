@@ -141,7 +141,10 @@ void MousePage::Write(int operation) {
         // The state holds what the user asked for, not what the device kept: read the
         // device again so the page shows what it holds (or that it is gone). Reads only;
         // nothing is written again.
-        if (!ok) ReadEverything();
+        if (!ok) {
+            ReadEverything();
+            readBackDue_ = true;
+        }
     }
     jobRunning_ = false;
 }

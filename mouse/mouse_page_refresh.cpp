@@ -210,6 +210,17 @@ void MousePage::Refresh() {
     RefreshButtonSwitches();
 }
 
+void MousePage::RefreshInPlace() {
+    auto* sections = dynamic_cast<ui::CTabLayoutUI*>(Find("Setting_switch_%s"));
+    const int item = sections ? sections->GetCurSel() : 0;
+    Refresh();
+    if (connected != 1 || item <= 0) return;
+    // The section tabs in the order of the sections they show.
+    const std::pair<int, Tab> sectionTabs[] = {{1, kMacroTab}, {2, kAdvancedTab}, {5, kFireTab}, {LedSectionItem(), kLedTab}};
+    for (const auto& [section, tab] : sectionTabs)
+        if (section == item) ShowSection(item, &tabs_[tab]);
+}
+
 void MousePage::SoftRefresh() {
     // After a write: the controls already show the user's change; what the job itself
     // changed is shown without leaving the section the user is in.

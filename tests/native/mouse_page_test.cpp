@@ -237,6 +237,8 @@ TEST_F(TernPageTest, AChangeTheMouseRefusesIsShownAndUndoneOnThePage) {
         EXPECT_EQ(Control("device_status")->GetText(), "main.status.refused.mouse");
         EXPECT_TRUE(ui::headless::Windows().size() == 1) << "no message box";
         EXPECT_TRUE(Control("device_Mouse_Tern_page")->IsEnabled());
+        if (std::string(c.refused) == "Devcie_Set_Report_Rate_Tern")
+            EXPECT_EQ(Control<ui::CTabLayoutUI>("Setting_switch_Tern")->GetCurSel(), 2) << "the user stays in the section";
         // The page shows what the mouse holds: what a fresh read of it shows.
         std::map<std::string, std::string> after, fresh;
         CollectShown(page, after);
