@@ -31,6 +31,11 @@ void DevicePage::Notify(ui::TNotifyUI& msg) {
     }
 }
 
+void DevicePage::AfterWrite(bool accepted, const std::function<void()>& readBack) {
+    refused = !accepted;
+    if (!accepted && readBack) readBack();
+}
+
 void DevicePage::Refresh() {
     if (!GetManager()) return;
     if (ui::CControlUI* area = GetManager()->FindControl(Info().deviceArea)) area->SetEnabled(connected == 1);
@@ -62,8 +67,7 @@ public:
     }
 
     void Write(int) override {
-        refused = OpenDevice(variant_) != 0;
-        if (refused) ConnectAndRead(); // shows the device gone if it is
+        AfterWrite(OpenDevice(variant_) == 0, [this] { ConnectAndRead(); });
     }
 
     bool Probe() override { return OpenDevice(variant_) == 0; }

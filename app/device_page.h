@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 
 #include "device/device_variant.h"
 #include "ui/core/container.h"
@@ -45,6 +46,10 @@ public:
 protected:
     // Shows the connected state: the device area is enabled exactly while connected.
     virtual void Refresh();
+    // Every page's write ends here (worker thread): it remembers whether the device took
+    // the change, and when it did not, reads the device again (`readBack`, reads only, no
+    // retry) so the page shows what the device holds, or that it is gone.
+    void AfterWrite(bool accepted, const std::function<void()>& readBack);
     MainFrame* owner_;
     Variant variant_;
 };

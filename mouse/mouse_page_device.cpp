@@ -136,16 +136,12 @@ void MousePage::Write(int operation) {
     }
     // Only a write the device took makes it restart; a refused one leaves it as it was.
     if (ok && RestartsDevice(operation, d_)) OnDeviceRestarting(operation);
-    if (reachedDevice) {
-        refused = !ok;
-        // The state holds what the user asked for, not what the device kept: read the
-        // device again so the page shows what it holds (or that it is gone). Reads only;
-        // nothing is written again.
-        if (!ok) {
+    // The state holds what the user asked for, not what the device kept: read it again.
+    if (reachedDevice)
+        AfterWrite(ok, [this] {
             ReadEverything();
             readBackDue_ = true;
-        }
-    }
+        });
     jobRunning_ = false;
 }
 
