@@ -27,6 +27,8 @@ inline constexpr MsgId KeyDown = 0x0100;
 inline constexpr MsgId KeyUp = 0x0101;
 inline constexpr MsgId Char = 0x0102;
 inline constexpr MsgId SysKeyDown = 0x0104;
+inline constexpr MsgId SysKeyUp = 0x0105;
+inline constexpr MsgId SysChar = 0x0106;
 inline constexpr MsgId SysCommand = 0x0112;
 inline constexpr MsgId Timer = 0x0113;
 inline constexpr MsgId MouseMove = 0x0200;
@@ -60,6 +62,7 @@ inline constexpr int Tab = 0x09;
 inline constexpr int Return = 0x0D;
 inline constexpr int Shift = 0x10;
 inline constexpr int Control = 0x11;
+inline constexpr int Menu = 0x12; // Alt
 inline constexpr int Escape = 0x1B;
 inline constexpr int Space = 0x20;
 inline constexpr int Prior = 0x21;
@@ -73,6 +76,7 @@ inline constexpr int Down = 0x28;
 inline constexpr int Delete = 0x2E;
 inline constexpr int Apps = 0x5D;
 inline constexpr int F4 = 0x73;
+inline constexpr int F10 = 0x79;
 } // namespace key
 
 // Modifier state bits carried in input events.
