@@ -56,7 +56,11 @@ void RunWorker(WorkerRequest request) {
 MainFrame::MainFrame() : language_(*this) {
     ShellState& shell = Shell();
     shell.programFolder = platform::ProgramFolder();
-    shell.macroFolder = MacroFolderFor(platform::TempFolder(), platform::LocalAppDataFolder());
+    const std::string temp = platform::TempFolder();
+    // The local application data folder only matters for an unusual temp folder; asking
+    // Windows for it loads the shell library.
+    shell.macroFolder = MacroFolderFor(temp, {});
+    if (shell.macroFolder.empty()) shell.macroFolder = MacroFolderFor(temp, platform::LocalAppDataFolder());
     if (!shell.macroFolder.empty()) platform::CreateFolders(shell.macroFolder);
 }
 

@@ -3,6 +3,7 @@
 #include <dbghelp.h>
 
 #include "platform/crash_handler.h"
+#include "platform/win32/system_function.h"
 
 namespace platform {
 
@@ -19,13 +20,17 @@ LONG WINAPI WriteDumpAndEnd(EXCEPTION_POINTERS* info) {
     const wchar_t* name = L"CorVantis_Tern.dmp";
     if (n + lstrlenW(name) >= 300) return EXCEPTION_EXECUTE_HANDLER;
     lstrcatW(path, name);
+    // The dump writer's library is loaded only now: a program that never crashes never
+    // carries it.
+    const auto writeDump = win32::SystemFunction<decltype(&MiniDumpWriteDump)>(L"dbghelp.dll", "MiniDumpWriteDump");
+    if (!writeDump) return EXCEPTION_EXECUTE_HANDLER;
     HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
         MINIDUMP_EXCEPTION_INFORMATION mei;
         mei.ThreadId = GetCurrentThreadId();
         mei.ExceptionPointers = info;
         mei.ClientPointers = FALSE;
-        MiniDumpWriteDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal, &mei, nullptr, nullptr);
+        writeDump(GetCurrentProcess(), GetCurrentProcessId(), file, MiniDumpNormal, &mei, nullptr, nullptr);
         CloseHandle(file);
     }
     return EXCEPTION_EXECUTE_HANDLER;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/system.h"
+#include "platform/win32/system_function.h"
 #include "ui/win32/text_convert.h"
 
 namespace platform {
@@ -25,8 +26,9 @@ std::string TempFolder() {
 }
 
 std::string LocalAppDataFolder() {
+    static const auto getFolderPath = win32::SystemFunction<decltype(&SHGetFolderPathW)>(L"shell32.dll", "SHGetFolderPathW");
     wchar_t buf[MAX_PATH];
-    if (SHGetFolderPathW(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, buf) != S_OK) return {};
+    if (!getFolderPath || getFolderPath(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, buf) != S_OK) return {};
     return ui::win32::Narrow(buf);
 }
 
