@@ -2,8 +2,7 @@
 
 #include <chrono>
 #include <optional>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "devsim/os/os.h"
 
@@ -18,18 +17,27 @@ std::int64_t NowMs() {
 
 namespace {
 
+// Files are read without iostreams: the engine library then carries none of their code,
+// which would be loaded into every process that uses a device.
 std::string ReadText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::vector<std::uint8_t> bytes;
+    if (!os::ReadWholeFile(file, bytes)) return {};
+    return std::string(bytes.begin(), bytes.end());
 }
 
-bool ReadBytes(const fs::path& file, std::vector<std::uint8_t>& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+bool ReadBytes(const fs::path& file, std::vector<std::uint8_t>& out) { return os::ReadWholeFile(file, out); }
+
+// Calls take(line) for every line of text, without its line end.
+template <typename Take>
+void ForEachLine(std::string_view text, Take take) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        take(std::string(line));
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
 }
 
 // Under Wine a Unix path in the environment ("/home/...") names drive Z:.
@@ -41,24 +49,21 @@ fs::path FromEnvironment(std::string value) {
 }
 
 std::string Serialise(const DeviceState& s) {
-    std::ostringstream o;
-    o << "present=" << (s.present ? 1 : 0) << "\n"
-      << "model=" << (s.stripModel ? "strip" : "standard") << "\n"
-      << "offline_until=" << s.offlineUntilMs << "\n"
-      << "press_serial=" << s.pressSerial << "\n"
-      << "memory_generation=" << s.memoryGeneration << "\n";
+    std::string o;
+    o += "present=" + std::string(s.present ? "1" : "0") + "\n";
+    o += "model=" + std::string(s.stripModel ? "strip" : "standard") + "\n";
+    o += "offline_until=" + std::to_string(s.offlineUntilMs) + "\n";
+    o += "press_serial=" + std::to_string(s.pressSerial) + "\n";
+    o += "memory_generation=" + std::to_string(s.memoryGeneration) + "\n";
     for (const auto& [name, count] : s.failures)
-        o << "fail." << name << "=" << (count == kFailAlways ? std::string("all") : std::to_string(count)) << "\n";
-    return o.str();
+        o += "fail." + name + "=" + (count == kFailAlways ? std::string("all") : std::to_string(count)) + "\n";
+    return o;
 }
 
 void Parse(const std::string& text, DeviceState& s) {
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    ForEachLine(text, [&s](const std::string& line) {
         auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
+        if (eq == std::string::npos) return;
         std::string key = line.substr(0, eq), value = line.substr(eq + 1);
         try {
             if (key == "present") s.present = value == "1";
@@ -70,7 +75,7 @@ void Parse(const std::string& text, DeviceState& s) {
         } catch (const std::exception&) {
             // A damaged line keeps the default; the rest of the file still counts.
         }
-    }
+    });
 }
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -83,14 +88,12 @@ std::string ToUtf8(const fs::path& path) {
 }
 
 fs::path TraceSetting(const fs::path& settingsFile) {
-    std::istringstream in(ReadText(settingsFile));
-    std::string line;
     const std::string key = "trace=";
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.rfind(key, 0) == 0) return FromUtf8(line.substr(key.size()));
-    }
-    return {};
+    std::optional<fs::path> trace; // the first setting counts
+    ForEachLine(ReadText(settingsFile), [&](const std::string& line) {
+        if (!trace && line.rfind(key, 0) == 0) trace = FromUtf8(line.substr(key.size()));
+    });
+    return trace.value_or(fs::path());
 }
 
 } // namespace

@@ -28,6 +28,9 @@ private:
 // old or the new content, never a mixture. False on any failure (the old file stays).
 bool WriteFileAtomically(const std::filesystem::path& target, const std::vector<std::uint8_t>& bytes);
 
+// The whole content of a file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::filesystem::path& file, std::vector<std::uint8_t>& out);
+
 // Appends one line (a newline is added) to a file, creating it when needed.
 bool AppendLine(const std::filesystem::path& file, std::string_view line);
 

@@ -42,6 +42,23 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::vector<
     return false;
 }
 
+bool ReadWholeFile(const std::filesystem::path& file, std::vector<std::uint8_t>& out) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    out.clear();
+    std::uint8_t chunk[4096];
+    bool ok = true;
+    while (true) {
+        ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) ok = false;
+        if (n <= 0) break;
+        out.insert(out.end(), chunk, chunk + n);
+    }
+    ::close(fd);
+    return ok;
+}
+
 bool AppendLine(const std::filesystem::path& file, std::string_view line) {
     int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) return false;

@@ -74,6 +74,22 @@ bool WriteFileAtomically(const std::filesystem::path& target, const std::vector<
     return false;
 }
 
+bool ReadWholeFile(const std::filesystem::path& file, std::vector<std::uint8_t>& out) {
+    HANDLE h = OpenShared(file, GENERIC_READ, OPEN_EXISTING);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    out.clear();
+    std::uint8_t chunk[4096];
+    bool ok = true;
+    while (true) {
+        DWORD n = 0;
+        if (!ReadFile(h, chunk, sizeof chunk, &n, nullptr)) ok = false;
+        if (!ok || n == 0) break;
+        out.insert(out.end(), chunk, chunk + n);
+    }
+    CloseHandle(h);
+    return ok;
+}
+
 bool AppendLine(const std::filesystem::path& file, std::string_view line) {
     HANDLE h = CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                            nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
