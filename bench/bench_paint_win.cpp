@@ -1,4 +1,5 @@
-// Under Wine: the main window's full repaint time (1310 x 749) and its idle cost.
+// Under Wine: the main window's full repaint time (1310 x 749), its idle cost, and an arrow
+// key in a 500-row list placed in the window (selection change, layout and repaint).
 // Usage: bench_paint_win.exe <skin folder>
 #include "ui/win32/windows_include.h"
 
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
+#include "ui/core/list.h"
 #include "ui/core/resource_manager.h"
 #include "ui/win32/text_convert.h"
 
@@ -109,6 +111,50 @@ int wmain(int argc, wchar_t** argv) {
     const double cpu1 = CpuMs();
     frame->GetPaintManager().RemoveNotifier(&watch);
     std::printf("idle for 3 s: %.1f ms of CPU, %d timer messages\n", cpu1 - cpu0, timers);
+
+    // A 500-row list over the page (a long macro step list), focused, row 200 selected at
+    // the bottom of the view: each Down key moves the selection one row, scrolls the list by
+    // one row and the window repaints.
+    ui::CPaintManagerUI& pm = frame->GetPaintManager();
+    if (ui::CContainerUI* body = dynamic_cast<ui::CContainerUI*>(pm.FindControl("body"))) {
+        auto* list = new ui::CListUI;
+        list->SetAttribute("float", "true");
+        list->SetAttribute("pos", "260,150,700,690");
+        list->SetAttribute("bkcolor", "#1C1F26");
+        for (int i = 0; i < 500; ++i) {
+            auto* row = new ui::CListLabelElementUI;
+            row->SetText("Step " + std::to_string(i));
+            list->Add(row);
+        }
+        body->Add(list);
+        pm.SetFocus(list);
+        list->SelectItem(200, false);
+        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        Pump(100, nullptr);
+        std::vector<double> keys, handling;
+        for (int i = 0; i < 60; ++i) {
+            const int before = list->GetCurSel();
+            LARGE_INTEGER m;
+            QueryPerformanceCounter(&a);
+            SendMessageW(h, WM_KEYDOWN, VK_DOWN, 0);
+            QueryPerformanceCounter(&m);
+            UpdateWindow(h);
+            QueryPerformanceCounter(&b);
+            if (list->GetCurSel() != before + 1) {
+                std::printf("arrow key in a 500-row list: the key did not move the selection\n");
+                break;
+            }
+            keys.push_back(Ms(a, b, f));
+            handling.push_back(Ms(a, m, f));
+        }
+        if (!keys.empty()) {
+            std::sort(keys.begin(), keys.end());
+            std::sort(handling.begin(), handling.end());
+            std::printf("arrow key in a 500-row list in the main window, layout and paint: median %.2f ms (min %.2f, max %.2f; "
+                        "the key alone %.2f ms)\n",
+                        keys[keys.size() / 2], keys.front(), keys.back(), handling[handling.size() / 2]);
+        }
+    }
     DestroyWindow(h);
     return 0;
 }

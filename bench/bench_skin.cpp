@@ -6,41 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/large_skin.h"
 #include "ui/core/builder.h"
 #include "ui/core/paint_manager.h"
 
-namespace {
-
-std::string LargeSkin() {
-    std::string s = "<Window size=\"1310,749\"><Font id=\"0\" name=\"Tahoma\" size=\"12\" default=\"true\"/>"
-                    "<Default class=\"Button\" height=\"28\" bkcolor=\"#262A33\" borderround=\"6\"/>"
-                    "<VerticalLayout><HorizontalLayout height=\"44\"><Label text=\"Title\"/><Button name=\"closebtn\" width=\"46\"/></HorizontalLayout>"
-                    "<TabLayout name=\"tab_switch\">";
-    int n = 0;
-    for (int page = 0; page < 6; ++page) {
-        s += "<VerticalLayout name=\"page_" + std::to_string(page) + "\" vscrollbar=\"true\">";
-        for (int row = 0; row < 31; ++row) {
-            s += "<HorizontalLayout height=\"32\" childpadding=\"4\">";
-            s += "<Label text=\"Row " + std::to_string(row) + "\" width=\"120\"/>";
-            s += "<Slider name=\"s_" + std::to_string(page) + "_" + std::to_string(row) + "\" min=\"0\" max=\"100\" value=\"40\"/>";
-            s += "<Edit width=\"80\" text=\"1600\" numberonly=\"true\"/>";
-            s += "<Option group=\"g" + std::to_string(page) + "\" text=\"On\" width=\"60\"/>";
-            s += "<Button text=\"Set\" width=\"60\"/><CheckBox width=\"40\"/><Label text=\"x\" width=\"20\"/>";
-            s += "</HorizontalLayout>";
-            n += 8;
-        }
-        s += "</VerticalLayout>";
-        ++n;
-    }
-    s += "</TabLayout></VerticalLayout></Window>";
-    std::fprintf(stderr, "skin: %d controls, %zu bytes\n", n + 6, s.size());
-    return s;
-}
-
-} // namespace
-
 int main() {
-    const std::string skin = LargeSkin();
+    const std::string skin = bench::LargeSkin();
     std::vector<double> times;
     for (int run = 0; run < 15; ++run) {
         const auto t0 = std::chrono::steady_clock::now();
