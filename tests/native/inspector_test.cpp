@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <unistd.h>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "ui_test_support.h"
 #include "ui/core/inspector.h"
+#include "ui/core/list.h"
+#include "ui/core/slider.h"
 
 namespace {
 
@@ -128,6 +131,84 @@ TEST_F(InspectorTest, ListsEveryControlWithItsState) {
     w.reset();
     rows = Read(&lines);
     EXPECT_EQ(lines, 0u);
+}
+
+// What a window asks its host to repaint.
+struct RecordingHost : ui::IWindowHost {
+    std::vector<ui::Rect> invalid;
+    void HostInvalidate(const ui::Rect& rc) override { invalid.push_back(rc); }
+    void HostStartTimer(unsigned, unsigned) override {}
+    void HostStopTimer(unsigned) override {}
+    void HostSetCapture(bool) override {}
+    bool HostWake() override { return true; }
+    ui::Point HostClientOrigin() override { return {}; }
+    void HostSetCursorHand(bool) override {}
+    void HostTrackMouseLeave() override {}
+    unsigned HostModifiers() override { return 0; }
+    bool AsksForAPaint(ui::Size client) const {
+        for (const ui::Rect& rc : invalid)
+            if (!rc.intersect({0, 0, client.cx, client.cy}).empty()) return true;
+        return false;
+    }
+};
+
+struct NullRenderer : ui::IRenderer {
+    void FillRect(const ui::Rect&, ui::Color, int) override {}
+    void FillGradient(const ui::Rect&, ui::Color, ui::Color, int) override {}
+    void DrawBorder(const ui::Rect&, ui::Color, int, int) override {}
+    void FillEllipse(const ui::Rect&, ui::Color) override {}
+    void DrawEllipse(const ui::Rect&, ui::Color, int) override {}
+    void DrawLine(ui::Point, ui::Point, ui::Color, int) override {}
+    void FillPolygon(const std::vector<ui::Point>&, ui::Color) override {}
+    void DrawText(const ui::Rect&, std::string_view, const ui::FontSpec&, ui::Color, unsigned) override {}
+    void DrawImage(const ui::Image&, const ui::Rect&, const ui::Rect&, int, int) override {}
+    void PushClip(const ui::Rect&) override {}
+    void PopClip() override {}
+};
+
+// A state change repaints the control alone, so a control out of sight repaints nothing.
+// With the inspector on, a paint still follows, and the file it writes has the new state.
+TEST_F(InspectorTest, AStateChangeOutOfSightIsReportedAfterThePaintItAsksFor) {
+    const char* skin = R"(<Window size="200,100"><VerticalLayout>
+  <Control height="150"/>
+  <Slider name="far_slider" height="20" min="0" max="100" value="10"/>
+  <Button name="far_button" height="20" text="x"/>
+  <List name="far_list" height="60"><ListLabelElement name="far_row" text="a"/></List>
+</VerticalLayout></Window>)";
+    for (const bool inspect : {false, true}) {
+        SCOPED_TRACE(inspect ? "inspector on" : "inspector off");
+        ui::InspectorSetPath(inspect ? path_ : std::string());
+        RecordingHost host;
+        ui::CPaintManagerUI pm;
+        pm.Init(&host, "Far");
+        ui::CDialogBuilder b;
+        ASSERT_TRUE(pm.AttachDialog(b.CreateFromText(skin, "far.xml", nullptr, &pm)));
+        pm.SetClientSize({200, 100});
+        NullRenderer r;
+        pm.Paint(r, {0, 0, 200, 100});
+        struct Case {
+            const char* what;
+            std::function<void()> change;
+            const char* name;
+            int column;
+            const char* value;
+        } cases[] = {
+            {"value", [&] { dynamic_cast<ui::CProgressUI*>(pm.FindControl("far_slider"))->SetValue(70); }, "far_slider", 7, "70"},
+            {"enabled", [&] { pm.FindControl("far_button")->SetEnabled(false); }, "far_button", 5, "0"},
+            {"selection", [&] { dynamic_cast<ui::CListUI*>(pm.FindControl("far_list"))->SelectItem(0); }, "far_row", 6, "1"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            host.invalid.clear();
+            c.change();
+            EXPECT_EQ(host.AsksForAPaint({200, 100}), inspect);
+            if (!inspect) continue;
+            pm.Paint(r, {0, 0, 1, 1});
+            auto rows = Read();
+            ASSERT_EQ(rows.count(c.name), 1u);
+            EXPECT_EQ(rows[c.name][c.column], c.value);
+        }
+    }
 }
 
 } // namespace

@@ -176,6 +176,62 @@ TEST_F(ListTest, KeysMoveTheSelectionOverSelectableRows) {
     EXPECT_EQ(w->Of("itemactivate", "r0").size(), 1u);
 }
 
+// A list refilled from its own click handler (a page showing what the click chose) stays
+// where the user was: same scroll position, same row selected when it exists again.
+TEST_F(ListTest, ARefillFromTheClickHandlerKeepsSelectionAndScroll) {
+    struct Case {
+        int rowsAfter;
+        int sel;    // selection after the refill
+        int scroll; // scroll position after the refill
+    } cases[] = {
+        {100, 48, 820}, // the same rows again
+        {60, 48, 820},  // fewer rows, still more than the view
+        {45, -1, 700},  // the selected row is gone: the scroll position is clamped
+        {5, -1, 0},     // everything fits: no scrolling at all
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rowsAfter);
+        auto w = Open(R"(<Window size="300,300">
+  <VerticalLayout name="root"><List name="list" height="200" width="200" itemheight="20"/></VerticalLayout>
+</Window>)");
+        auto* list = w->Find<ui::CListUI>("list");
+        auto fill = [&](int rows) {
+            list->RemoveAll();
+            for (int i = 0; i < rows; ++i) {
+                auto* row = new ui::CListLabelElementUI;
+                row->SetName("r" + std::to_string(i));
+                row->SetText("Row " + std::to_string(i));
+                list->Add(row);
+            }
+        };
+        fill(100);
+        uitest::Settle(*w);
+        list->SelectItem(50, false); // scrolled down so that row 50 is the last one shown
+        uitest::Settle(*w);
+        ASSERT_EQ(list->GetScrollPos(), 820);
+        const ui::Rect clicked = list->GetItemAt(48)->GetPos();
+        w->onNotify = [&](ui::TNotifyUI& msg) {
+            if (msg.sType == "itemclick") fill(c.rowsAfter);
+        };
+        Click(*w, Center(clicked));
+        w->onNotify = nullptr;
+        uitest::Settle(*w);
+
+        EXPECT_EQ(w->Of("itemclick").size(), 1u);
+        // One report for the click's selection, none for the refill.
+        const auto sel = w->Of("itemselect", "list");
+        ASSERT_EQ(sel.size(), 1u);
+        EXPECT_EQ(sel[0].w, 48u);
+        EXPECT_EQ(list->GetCount(), c.rowsAfter);
+        EXPECT_EQ(list->GetCurSel(), c.sel);
+        EXPECT_EQ(list->GetScrollPos(), c.scroll);
+        if (c.sel >= 0) {
+            EXPECT_EQ(list->GetItemAt(c.sel)->GetPos(), clicked); // the row did not move
+            EXPECT_TRUE(list->GetItemAt(c.sel)->IsSelectedState());
+        }
+    }
+}
+
 const char* kTree = R"(<Window size="300,300">
   <VerticalLayout name="root">
     <TreeView name="tree" width="250" height="250">

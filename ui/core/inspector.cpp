@@ -93,6 +93,8 @@ std::string InspectorSnapshot() {
     return out;
 }
 
+bool InspectorEnabled() { return !Path().empty(); }
+
 void InspectorUpdate() {
     const std::string& path = Path();
     if (path.empty()) return;

@@ -13,6 +13,8 @@ void InspectorAddWindow(CPaintManagerUI* pm);
 void InspectorRemoveWindow(CPaintManagerUI* pm);
 // Rewrites the file with the controls of every live window (no-op when disabled).
 void InspectorUpdate();
+// True when a file is written.
+bool InspectorEnabled();
 // Overrides the environment (tests); an empty path disables the inspector.
 void InspectorSetPath(const std::string& path);
 // The text the file would contain now.

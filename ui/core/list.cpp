@@ -113,6 +113,12 @@ bool CListUI::AddAt(CControlUI* control, int index) {
     if (!CVerticalLayoutUI::AddAt(control, index)) return false;
     item->SetOwner(this);
     if (curSel_ >= index && curSel_ >= 0) ++curSel_;
+    if (keptSel_ >= 0 && keptSel_ < GetCount()) {
+        // The list is refilled and the row that was selected exists again.
+        CControlUI* kept = GetItemAt(keptSel_);
+        if (kept->IsOwnVisible() && kept->IsOwnEnabled()) curSel_ = keptSel_;
+        keptSel_ = -1;
+    }
     return true;
 }
 
@@ -131,8 +137,16 @@ bool CListUI::RemoveAt(int index, bool doNotDestroy) {
 }
 
 void CListUI::RemoveAll() {
+    // A list refilled from its own handler keeps its place: the selected index is selected
+    // again once the new rows reach it (no new "itemselect": for the user nothing changed).
+    if (curSel_ >= 0) keptSel_ = curSel_;
     curSel_ = -1;
     CVerticalLayoutUI::RemoveAll();
+}
+
+int CListUI::LayoutChildren(const Rect& inner) {
+    keptSel_ = -1; // the refill is over: rows added later are new rows
+    return CVerticalLayoutUI::LayoutChildren(inner);
 }
 
 int CListUI::GetItemIndexOf(const CListLabelElementUI* item) const {
@@ -140,6 +154,7 @@ int CListUI::GetItemIndexOf(const CListLabelElementUI* item) const {
 }
 
 bool CListUI::SelectItem(int index, bool notify) {
+    keptSel_ = -1; // chosen now: a selection kept over a refill is forgotten
     if (index == curSel_) return true;
     if (index >= GetCount()) return false;
     const int old = curSel_;
@@ -153,7 +168,7 @@ bool CListUI::SelectItem(int index, bool notify) {
     }
     if (CControlUI* o = GetItemAt(old)) o->Invalidate();
     if (CControlUI* n = GetItemAt(curSel_)) n->Invalidate();
-    if (manager_) manager_->NeedUpdate();
+    if (manager_) manager_->ReportState();
     if (notify) Notify(notify::ItemSelect, static_cast<WParam>(curSel_), old);
     return true;
 }

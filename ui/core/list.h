@@ -81,8 +81,11 @@ public:
     bool EnsureVisible(int index);
 
 protected:
+    int LayoutChildren(const Rect& inner) override;
+
     ListItemStyle style_;
     int curSel_ = -1;
+    int keptSel_ = -1; // the selection before RemoveAll, until the refill is laid out
 };
 
 } // namespace ui
