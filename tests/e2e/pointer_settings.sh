@@ -24,7 +24,7 @@ saved="$HV_WORK/saved-values"
 for kv in $VALUES; do
     echo "${kv%%:*}|${kv#*:}|$(reg_value "${kv%%:*}" "${kv#*:}")" >> "$saved"
 done
-restore() {
+restore_stored() {
     while IFS='|' read -r key name value; do
         if [ -n "$value" ]; then
             reg add "$(key_of "$key")" /v "$name" /t "${value%% *}" /d "${value#* }" /f >/dev/null
@@ -33,7 +33,20 @@ restore() {
         fi
     done < "$saved"
 }
+# Wine keeps settings changed without being stored (live only, like a program's) in a
+# volatile key that wins over the stored ones until the session ends: other programs of
+# this session may have left some. Clear them, so the stored settings are the live ones,
+# as after a fresh log-on.
+clear_live() {
+    reg delete 'HKCU\Software\Wine\Temporary System Parameters\Control Panel\Mouse' /f >/dev/null
+    reg delete 'HKCU\Software\Wine\Temporary System Parameters\Control Panel\Desktop' /v WheelScrollLines /f >/dev/null
+}
+restore() {
+    restore_stored
+    clear_live
+}
 trap restore EXIT
+clear_live
 
 # The user's own settings, none of them the program's defaults: pointer speed 14 (level
 # 8), enhance pointer precision on, double-click time 400 ms (level 9), 7 wheel lines.
@@ -51,13 +64,13 @@ hv_wait_field device_Mouse_Tern_page enabled 1 100 || fail "the Tern page did no
 hv_click device_combo && sleep 0.4 && hv_click device_item_tern || fail "cannot choose the Tern"
 hv_click advanced_Settings_Tern && hv_wait_control mouse_system_double_speed_Tern || fail "no pointer settings shown"
 
-# The page shows what Windows holds.
-[ "$(hv_field result_mouse_system_iscontrol_Tern selected)" = 1 ] || fail "enhance pointer precision is not shown on"
-[ "$(hv_field mouse_system_speed_Tern value)" = 8 ] || fail "pointer speed shows level $(hv_field mouse_system_speed_Tern value), expected 8"
-[ "$(hv_field mouse_system_double_speed_Tern value)" = 9 ] ||
+# The page shows what Windows holds (the inspector file follows the page's refresh).
+hv_wait_field result_mouse_system_iscontrol_Tern selected 1 30 || fail "enhance pointer precision is not shown on"
+hv_wait_field mouse_system_speed_Tern value 8 30 || fail "pointer speed shows level $(hv_field mouse_system_speed_Tern value), expected 8"
+hv_wait_field mouse_system_double_speed_Tern value 9 30 ||
     fail "double-click speed shows level $(hv_field mouse_system_double_speed_Tern value), expected 9"
-[ "$(hv_field result_mouse_system_isscreen_Tern selected)" = 0 ] || fail "page scrolling is shown on"
-[ "$(hv_field mouse_system_screen_speed_Tern value)" = 7 ] ||
+hv_wait_field result_mouse_system_isscreen_Tern selected 0 30 || fail "page scrolling is shown on"
+hv_wait_field mouse_system_screen_speed_Tern value 7 30 ||
     fail "wheel lines show $(hv_field mouse_system_screen_speed_Tern value), expected 7"
 
 # One control moves: the slowest double-click speed (level 1 is 900 ms).
