@@ -118,6 +118,14 @@ hv_wait_window() {
     return 1
 }
 
+# Waits up to 5 s for a line matching PATTERN (grep) in the emulator's trace FILE.
+# Usage: hv_wait_trace FILE PATTERN
+hv_wait_trace() {
+    _hv_t=50
+    while [ $_hv_t -gt 0 ] && ! grep -q "$2" "$1" 2>/dev/null; do sleep 0.1; _hv_t=$((_hv_t - 1)); done
+    grep -q "$2" "$1" 2>/dev/null
+}
+
 hv_running() { [ -n "$HV_PID" ] && kill -0 "$HV_PID" 2>/dev/null; }
 
 hv_stop() {

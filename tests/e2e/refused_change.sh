@@ -8,11 +8,6 @@ HV_WORK="$HV_ROOT/build/e2e/refused_change"
 
 hv_fresh_devices
 trace="$HV_WORK/trace.txt"
-wait_trace() { # PATTERN: waits up to 5 s for a trace line
-    _t=50
-    while [ $_t -gt 0 ] && ! grep -q "$1" "$trace" 2>/dev/null; do sleep 0.1; _t=$((_t - 1)); done
-    grep -q "$1" "$trace" 2>/dev/null
-}
 
 hv_start
 hv_wait_control tab_switch || fail "main window did not appear"
@@ -27,7 +22,7 @@ target=90
 devsim fail tern Device_Set_CPI_Value_Tern 1 || fail "devsim fail"
 devsim trace "$trace" || fail "devsim trace"
 hv_drag_slider result_DPI2_slider_Tern 0 13 "$target" || fail "cannot drag the slider"
-wait_trace '^Device_Set_CPI_Value_Tern(1,[0-9]*) -> 1' || fail "the refused write is not in the trace: $(tr '\n' ' ' < "$trace")"
+hv_wait_trace "$trace" '^Device_Set_CPI_Value_Tern(1,[0-9]*) -> 1' || fail "the refused write is not in the trace: $(tr '\n' ' ' < "$trace")"
 
 # The page reads the mouse again and shows what it kept; the status line says why.
 hv_wait_field device_status text "The mouse did not accept the last change" 50 ||
@@ -37,7 +32,7 @@ hv_wait_field result_DPI2_slider_Tern value "$before" 50 || fail "the slider sho
 
 # A change the mouse accepts clears the notice.
 hv_drag_slider result_DPI2_slider_Tern 0 13 "$target" || fail "cannot drag the slider again"
-wait_trace '^Device_Set_CPI_Value_Tern(1,[0-9]*) -> 0' || fail "the second write did not reach the mouse"
+hv_wait_trace "$trace" '^Device_Set_CPI_Value_Tern(1,[0-9]*) -> 0' || fail "the second write did not reach the mouse"
 hv_wait_field device_status text "Connected" 50 || fail "the notice stayed after an accepted change"
 
 devsim trace off

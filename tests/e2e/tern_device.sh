@@ -9,11 +9,6 @@ HV_WORK="$HV_ROOT/build/e2e/tern_device"
 hv_fresh_devices
 export HALVOREN_DEVSIM_RESTART_MS=300
 trace="$HV_WORK/trace.txt"
-wait_trace() { # PATTERN: waits up to 5 s for a trace line
-    _t=50
-    while [ $_t -gt 0 ] && ! grep -q "$1" "$trace" 2>/dev/null; do sleep 0.1; _t=$((_t - 1)); done
-    grep -q "$1" "$trace" 2>/dev/null
-}
 
 hv_start
 hv_wait_control tab_switch || fail "main window did not appear"
@@ -28,15 +23,15 @@ hv_wait_field result_DPI3_check_Tern selected 1 30 || fail "the page did not fol
 
 # Its profile button to the third profile: the page takes the first and writes it back.
 devsim press tern profile 3 || fail "devsim press profile"
-wait_trace '^Devcie_Set_Key_Mode_Tern(0) -> 0' || fail "the reported third profile was not written back as the first"
+hv_wait_trace "$trace" '^Devcie_Set_Key_Mode_Tern(0) -> 0' || fail "the reported third profile was not written back as the first"
 
 # Factory reset 2 from the page: the image goes to the device with the default marker,
 # and after the restart the page reads the device again.
 : > "$trace"
 hv_click reset_data_Tern_2 || fail "cannot click reset 2"
-wait_trace '^EEPROM_Write_Configuration_Tern(\[2048 bytes\]\|\[[0-9a-f ]*\],1) -> 0' ||
+hv_wait_trace "$trace" '^EEPROM_Write_Configuration_Tern(\[2048 bytes\]\|\[[0-9a-f ]*\],1) -> 0' ||
     grep -q '^EEPROM_Write_Configuration_Tern(.*,1) -> 0' "$trace" || fail "no factory image written with the default marker"
-wait_trace '^ReadDeviceData_Tern(' || fail "the page did not read the device after its restart"
+hv_wait_trace "$trace" '^ReadDeviceData_Tern(' || fail "the page did not read the device after its restart"
 hv_wait_field device_Mouse_Tern_page enabled 1 50 || fail "the page stayed disabled after the reset"
 
 # The pointer speed slider at its top: level 11 is system speed 20, in the registry too.
