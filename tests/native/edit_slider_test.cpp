@@ -215,3 +215,20 @@ TEST_F(EditTest, ClickingElsewhereTakesTheFocusAway) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SliderTest, AnIndeterminateBarRunsItsTimerOnlyWhileItsParentIsShown) {
+    auto w = Open(R"(<Window size="300,100"><VerticalLayout>
+      <VerticalLayout name="page" height="40"><Progress name="p" indeterminate="true" height="20"/></VerticalLayout>
+    </VerticalLayout></Window>)");
+    EXPECT_EQ(ActiveTimers(), 1) << "the bar moves while shown";
+    w->Find("page")->SetVisible(false); // a tab page hidden: the bar itself hears nothing
+    AdvanceTime(200);
+    EXPECT_EQ(ActiveTimers(), 0) << "no timer behind a hidden parent";
+    w->Find("page")->SetVisible(true);
+    Paint(*w);
+    EXPECT_EQ(ActiveTimers(), 1) << "moving again once painted";
+}
+
+} // namespace

@@ -1,6 +1,9 @@
 // Popup menus: placement near screen edges, item clicks reported from the owner control,
-// closing on Escape and on losing activation.
+// choosing with the arrow keys and Return, closing on Escape and on losing activation.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "ui/core/list.h"
 #include "ui/core/menu.h"
@@ -81,6 +84,68 @@ TEST_F(MenuTest, EscapeAndLosingActivationCloseWithoutChoosing) {
     ui::headless::Pump();
     EXPECT_FALSE(ui::headless::IsWindow(h2));
     EXPECT_TRUE(owner.received.empty());
+}
+
+// A menu run modally, so its close result can be seen; the script presses keys in it.
+struct KeyCase {
+    const char* what;
+    std::vector<int> keys;
+    unsigned result;                 // 0: the menu is still open when the keys are done
+    std::vector<std::string> chosen; // what the owner receives
+};
+
+TEST_F(MenuTest, ArrowKeysMoveOverChoosableRowsReturnChoosesEscapeCancels) {
+    using ui::key::Down, ui::key::Up, ui::key::Home, ui::key::End, ui::key::Return, ui::key::Escape;
+    // Rows: Copy (disabled), New, Hidden (hidden), Delete, Paste (disabled).
+    const KeyCase cases[] = {
+        {"Down from nothing highlights the first row that can be chosen", {Down, Return}, 1, {"menu_New@macro_list"}},
+        {"Down steps over the hidden row", {Down, Down, Return}, 1, {"menu_Delete@macro_list"}},
+        {"Down past the last choosable row wraps to the first", {Down, Down, Down, Return}, 1, {"menu_New@macro_list"}},
+        {"Up from nothing highlights the last row that can be chosen", {Up, Return}, 1, {"menu_Delete@macro_list"}},
+        {"Up past the first choosable row wraps to the last", {Down, Up, Return}, 1, {"menu_Delete@macro_list"}},
+        {"Up and Down undo each other", {Down, Down, Up, Return}, 1, {"menu_New@macro_list"}},
+        {"Home highlights the first choosable row", {Down, Down, Home, Return}, 1, {"menu_New@macro_list"}},
+        {"End highlights the last choosable row", {End, Return}, 1, {"menu_Delete@macro_list"}},
+        {"the arrows do not choose when the list has the focus", {ui::key::Tab, Down, Down, Return}, 1, {"menu_Delete@macro_list"}},
+        {"Escape after moving chooses nothing", {Down, Escape}, 2, {}},
+        {"arrows alone keep the menu open", {Down, Up, Down}, 0, {}},
+        {"Return with nothing highlighted does nothing", {Return}, 0, {}},
+    };
+    ui::CControlUI* list = owner.GetPaintManager().FindControl("macro_list");
+    for (const KeyCase& c : cases) {
+        owner.received.clear();
+        auto* menu = new ui::CMenuWnd(list, "skins\\menu_keys.xml");
+        ASSERT_TRUE(menu->Create(owner.GetHWND(), "menu", ui::style::Popup, 0, 10, 10, 0, 0)) << c.what;
+        ui::headless::SetModalScript([&](ui::CWindowWnd& w) {
+            const ui::NativeHandle h = w.GetHWND();
+            for (int vk : c.keys) {
+                ASSERT_TRUE(ui::headless::IsWindow(h)) << c.what << ": closed before all keys were pressed";
+                ui::headless::KeyPress(w, vk);
+            }
+            ui::headless::Pump();
+        });
+        EXPECT_EQ(menu->ShowModal(), c.result) << c.what;
+        ui::headless::SetModalScript(nullptr);
+        ui::headless::Pump();
+        EXPECT_EQ(owner.received, c.chosen) << c.what;
+    }
+}
+
+TEST_F(MenuTest, ReturnSendsTheCommandQueuedFromTheOwnerControlLikeAClick) {
+    ui::CControlUI* list = owner.GetPaintManager().FindControl("macro_list");
+    ui::CMenuWnd* menu = ui::CMenuWnd::Open(list, "skins\\menu.xml", {10, 10});
+    ASSERT_NE(menu, nullptr);
+    const ui::NativeHandle h = menu->GetHWND();
+    ui::headless::KeyPress(*menu, ui::key::Down);
+    ui::headless::KeyPress(*menu, ui::key::Down);
+    ASSERT_TRUE(ui::headless::IsWindow(h));
+    // The command waits in the owner window's queue until its message loop runs.
+    menu->SendMessage(ui::msg::KeyDown, static_cast<ui::WParam>(ui::key::Return), 0);
+    EXPECT_TRUE(owner.received.empty());
+    EXPECT_EQ(owner.GetPaintManager().PendingNotifications(), 1u);
+    ui::headless::Pump();
+    EXPECT_FALSE(ui::headless::IsWindow(h));
+    EXPECT_EQ(owner.received, std::vector<std::string>{"menu_Name_Delete@macro_list"});
 }
 
 TEST_F(MenuTest, MissingSkinOpensNothing) {

@@ -126,7 +126,8 @@ TEST_F(NotifyTest, NotificationsQueuedFromOtherThreadsArriveOnThePumpingThread) 
     EXPECT_TRUE(got.empty()); // nothing runs on the workers
     EXPECT_EQ(pm.PendingNotifications(), static_cast<std::size_t>(kThreads * kEach));
 
-    ui::headless::Pump();
+    // One wake-up message for the whole flood: a busy window's message queue never fills.
+    EXPECT_EQ(ui::headless::Pump(), 1);
     EXPECT_FALSE(offThread);
     ASSERT_EQ(got.size(), static_cast<std::size_t>(kThreads * kEach));
     // Every message once, each thread's messages in the order it sent them.

@@ -179,7 +179,7 @@ bool CComboUI::SelectItem(int index, bool notify) {
         drop_->EnsureVisible(curSel_);
         drop_->Invalidate();
     }
-    if (manager_) manager_->NeedUpdate();
+    if (manager_) manager_->ReportState();
     if (notify) Notify(notify::ItemSelect, static_cast<WParam>(curSel_), old);
     return true;
 }
@@ -197,7 +197,7 @@ void CComboUI::DropDown() {
     drop_->Place();
     drop_->EnsureVisible(curSel_);
     manager_->SetOverlay(drop_, this);
-    manager_->NeedUpdate(); // the inspector lists the rows where they are shown
+    manager_->ReportState(); // the inspector lists the rows where they are shown
     Notify(notify::DropDown);
     Invalidate();
 }
@@ -208,7 +208,7 @@ void CComboUI::CloseUp() {
     drop_ = nullptr;
     if (manager_ && manager_->GetOverlay() == d) manager_->SetOverlay(nullptr, nullptr);
     d->Invalidate();
-    delete d;
+    DestroyControl(d); // the drop-down may be the control whose click closes it
     // The rows are laid out by the drop-down only; hide their positions again.
     for (int i = 0; i < GetCount(); ++i) GetItemAt(i)->SetPos({});
     Invalidate();

@@ -17,11 +17,6 @@ CContainerUI::~CContainerUI() {
     for (CControlUI* c : items_) delete c;
 }
 
-static void ReapSubtree(CPaintManagerUI& pm, CControlUI* c) {
-    pm.ReapControl(c);
-    for (int i = 0; i < c->GetChildCount(); ++i) ReapSubtree(pm, c->GetChildAt(i));
-}
-
 bool CContainerUI::Add(CControlUI* control) { return AddAt(control, GetCount()); }
 
 bool CContainerUI::AddAt(CControlUI* control, int index) {
@@ -45,10 +40,10 @@ bool CContainerUI::RemoveAt(int index, bool doNotDestroy) {
         // The whole subtree leaves the window, not just its top: focus, hot tracking,
         // capture, timers and queued notifications must not keep pointing into it (they
         // would dangle once the caller deletes it, as the subtree has no manager by then).
-        if (manager_) ReapSubtree(*manager_, c);
+        if (manager_) manager_->ReapSubtree(c);
         c->SetManager(nullptr, nullptr);
     } else {
-        delete c;
+        DestroyControl(c);
     }
     NeedUpdate();
     return true;
@@ -57,8 +52,9 @@ bool CContainerUI::RemoveAt(int index, bool doNotDestroy) {
 void CContainerUI::RemoveAll() {
     std::vector<CControlUI*> old;
     old.swap(items_);
-    for (CControlUI* c : old) delete c;
-    scrollPos_ = 0;
+    for (CControlUI* c : old) DestroyControl(c);
+    // The scroll position stays: a container refilled with similar content shows the same
+    // place (the layout clamps it to the new content).
     NeedUpdate();
 }
 
@@ -117,6 +113,7 @@ Rect CContainerUI::InnerRect() const {
 
 void CContainerUI::SetPos(const Rect& rc) {
     CControlUI::SetPos(rc);
+    CPaintManagerUI::Placing placing(manager_, this);
     Rect inner = rcItem_.deflate(ScaledRect(inset_));
     contentHeight_ = LayoutChildren(inner);
     if (scrollable_ && contentHeight_ > inner.height()) {
@@ -339,8 +336,11 @@ void CContainerUI::SetScrollPos(int pos) {
     pos = std::clamp(pos, 0, GetScrollRange());
     if (pos == scrollPos_) return;
     scrollPos_ = pos;
-    contentHeight_ = LayoutChildren(InnerRect());
+    // Everything inside moves: one repaint of the whole container, none per child.
     Invalidate();
+    CPaintManagerUI::Placing placing(manager_, this);
+    CPaintManagerUI::Covered covered(manager_, rcItem_);
+    contentHeight_ = LayoutChildren(InnerRect());
 }
 
 void CContainerUI::ScrollIntoView(CControlUI* child) {

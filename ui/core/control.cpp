@@ -1,6 +1,7 @@
 #include "ui/core/control.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "ui/core/inline_text.h"
 #include "ui/core/markup.h"
@@ -8,6 +9,12 @@
 #include "ui/core/resource_manager.h"
 
 namespace ui {
+
+void DestroyControl(CControlUI* control) {
+    if (!control) return;
+    if (CPaintManagerUI* pm = control->GetManager()) pm->DestroyControl(control);
+    else delete control;
+}
 
 CControlUI::CControlUI() = default;
 
@@ -69,8 +76,8 @@ bool CControlUI::IsEnabled() const {
 void CControlUI::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (manager_) manager_->NeedUpdate(); // the inspector reports the new state after layout
-    Invalidate();
+    Invalidate(); // nothing moves; the children inside repaint with it
+    if (manager_) manager_->ReportState();
 }
 
 bool CControlUI::IsFocused() const { return manager_ && manager_->GetFocus() == this; }
@@ -83,9 +90,9 @@ bool CControlUI::IsHot() const { return manager_ && manager_->GetHot() == this; 
 
 void CControlUI::SetPos(const Rect& rc) {
     if (rc == rcItem_) return;
-    Invalidate();
+    if (manager_) manager_->InvalidateMoved(this);
     rcItem_ = rc;
-    Invalidate();
+    if (manager_) manager_->InvalidateMoved(this);
 }
 
 void CControlUI::SetFixedWidth(int cx) {
@@ -211,6 +218,12 @@ bool CControlUI::SetAttribute(std::string_view name, std::string_view value) {
     else if (n == "iconsize" && ParseInt(value, i)) iconSize_ = std::max(2, i);
     else if (n == "iconcolor" && ParseColor(value, c)) iconColor_ = c;
     else return false;
+    // Set on a control already in a window: what can change its size or place moves its
+    // siblings too.
+    static const char* const kPlacement[] = {"float",     "pos",       "width",     "height",      "size",
+                                             "minwidth",  "maxwidth",  "minheight", "maxheight",   "autowidth",
+                                             "autoheight", "padding",  "font",      "textpadding", "wordbreak"};
+    if (manager_ && std::find(std::begin(kPlacement), std::end(kPlacement), n) != std::end(kPlacement)) NeedParentUpdate();
     Invalidate();
     return true;
 }
@@ -265,11 +278,15 @@ void CControlUI::Invalidate() {
 }
 
 void CControlUI::NeedUpdate() {
-    if (manager_) manager_->NeedUpdate();
+    if (manager_) manager_->NeedLayout(this);
 }
 
 void CControlUI::NeedParentUpdate() {
-    if (manager_) manager_->NeedUpdate();
+    if (!manager_) return;
+    // No container takes its size from its children: a new size moves the siblings only,
+    // and the parent lays them out again inside its own rectangle.
+    if (parent_) manager_->NeedLayout(parent_);
+    else manager_->NeedUpdate();
 }
 
 void CControlUI::Notify(const char* type, WParam w, LParam l) {

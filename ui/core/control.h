@@ -45,6 +45,12 @@ struct TEventUI {
     int wheelDelta = 0;   // positive = away from the user
 };
 
+class CControlUI;
+// Deletes a control that has left its parent (or a detached one). While its window is
+// dispatching an event, the deletion waits for the dispatch to end (see
+// CPaintManagerUI::DestroyControl); the control leaves the window at once.
+void DestroyControl(CControlUI* control);
+
 class CControlUI {
 public:
     CControlUI();
@@ -82,6 +88,10 @@ public:
     bool IsFocused() const;
     void SetFocus();
     virtual bool IsFocusable() const { return keyboard_ && IsVisible() && IsEnabled(); }
+    // A control that records key presses (a key-capture box) gets every key while it has
+    // the focus: Tab, Shift+Tab, Apps, F10 and Alt combinations (Alt+F4 too) arrive as
+    // KeyDown events instead of moving the focus, asking for a menu or closing the window.
+    virtual bool WantsAllKeys() const { return false; }
     bool IsMouseEnabled() const { return mouse_; }
     void SetMouseEnabled(bool on) { mouse_ = on; }
     void SetKeyboardEnabled(bool on) { keyboard_ = on; }

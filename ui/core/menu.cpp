@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "ui/core/list.h"
+
 namespace ui {
 
 namespace {
@@ -21,7 +23,22 @@ Rect PlacePopup(Size size, Point at, const Rect& work) {
 }
 
 CMenuWnd::CMenuWnd(CControlUI* owner, std::string skinFile)
-    : owner_(owner), ownerManager_(owner ? owner->GetManager() : nullptr), skin_(std::move(skinFile)) {}
+    : owner_(owner), ownerManager_(owner ? owner->GetManager() : nullptr), skin_(std::move(skinFile)) {
+    if (ownerManager_)
+        ownerWatch_ = ownerManager_->WatchControl(owner_, [this] {
+            owner_ = nullptr;
+            ownerManager_ = nullptr;
+            ownerWatch_ = 0;
+            if (GetHWND() && !closing_) {
+                closing_ = true;
+                Close(2);
+            }
+        });
+}
+
+CMenuWnd::~CMenuWnd() {
+    if (ownerManager_ && ownerWatch_) ownerManager_->UnwatchControl(ownerWatch_);
+}
 
 CMenuWnd* CMenuWnd::Open(CControlUI* owner, std::string skinFile, Point screenPoint) {
     auto* menu = new CMenuWnd(owner, std::move(skinFile));
@@ -44,22 +61,62 @@ void CMenuWnd::Notify(TNotifyUI& msg) {
     // The list selects a row before it reports the click on it; closing is queued, so the
     // click still arrives after the selection asked the menu to close.
     if (msg.sType == notify::ItemClick || (msg.sType == notify::Click && !msg.pSender->GetName().empty())) {
-        const std::string item = msg.pSender->GetName();
-        if (!item.empty() && ownerManager_ && owner_) ownerManager_->SendNotify(owner_, item, 0, 0, true);
-        closing_ = true;
-        Close(1);
+        Choose(msg.pSender->GetName());
     } else if (msg.sType == notify::ItemSelect) {
         closing_ = true;
         Close(1);
     }
 }
 
+void CMenuWnd::Choose(const std::string& item) {
+    if (!item.empty() && ownerManager_ && owner_) ownerManager_->SendNotify(owner_, item, 0, 0, true);
+    closing_ = true;
+    Close(1);
+}
+
+// The menu's rows: the first list of its skin.
+static CListUI* FindRows(CControlUI* c) {
+    if (!c) return nullptr;
+    if (auto* list = dynamic_cast<CListUI*>(c)) return list;
+    for (int i = 0; i < c->GetChildCount(); ++i)
+        if (CListUI* list = FindRows(c->GetChildAt(i))) return list;
+    return nullptr;
+}
+
+void CMenuWnd::MoveHighlight(int step, bool fromEdge) {
+    CListUI* rows = FindRows(m_pm.GetRoot());
+    if (!rows || rows->GetCount() == 0) return;
+    const int n = rows->GetCount();
+    int i = rows->GetCurSel();
+    if (fromEdge || i < 0) i = step > 0 ? -1 : n;
+    for (int tried = 0; tried < n; ++tried) {
+        i = ((i + step) % n + n) % n;
+        CControlUI* row = rows->GetItemAt(i);
+        if (row->IsOwnVisible() && row->IsOwnEnabled()) {
+            // Without a notification: the list's "itemselect" means a click, which closes.
+            rows->SelectItem(i, false);
+            return;
+        }
+    }
+}
+
 LResult CMenuWnd::HandleMessage(MsgId m, WParam w, LParam l) {
     switch (m) {
     case msg::KeyDown:
-        if (w == static_cast<WParam>(key::Escape)) {
+        switch (static_cast<int>(w)) {
+        case key::Escape:
+            closing_ = true;
             Close(2);
             return 0;
+        case key::Up: MoveHighlight(-1); return 0;
+        case key::Down: MoveHighlight(1); return 0;
+        case key::Home: MoveHighlight(1, true); return 0;
+        case key::End: MoveHighlight(-1, true); return 0;
+        case key::Return:
+            if (CListUI* rows = FindRows(m_pm.GetRoot()))
+                if (CControlUI* row = rows->GetItemAt(rows->GetCurSel())) Choose(row->GetName());
+            return 0;
+        default: break;
         }
         break;
     case kActivate:

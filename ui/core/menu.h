@@ -1,7 +1,9 @@
 // Popup menu: a small window built from a menu skin, opened at a screen point for an
 // owner control. Clicking an item sends the item's name as a notification from the owner
 // control (queued to the owner's window) and closes the menu; Escape, a click elsewhere
-// (the menu loses activation) or choosing an item closes it too.
+// (the menu loses activation) or choosing an item closes it too. From the keyboard, Up and
+// Down highlight the rows that can be chosen (wrapping at the ends), Home and End the first
+// and last of them, and Return chooses the highlighted row as a click would.
 #pragma once
 
 #include <string>
@@ -17,6 +19,7 @@ Rect PlacePopup(Size size, Point at, const Rect& workArea);
 class CMenuWnd : public WindowImplBase {
 public:
     CMenuWnd(CControlUI* owner, std::string skinFile);
+    ~CMenuWnd() override;
     // Creates and shows the menu; returns null when the skin cannot be built. The menu
     // deletes itself when it closes.
     static CMenuWnd* Open(CControlUI* owner, std::string skinFile, Point screenPoint);
@@ -29,8 +32,18 @@ public:
     CControlUI* GetOwnerControl() const { return owner_; }
 
 private:
+    // Sends the item's name from the owner control (queued, as every menu command) and
+    // closes with result 1; an item without a name only closes the menu.
+    void Choose(const std::string& item);
+    // Moves the keyboard highlight (the rows' list selection) to the next row that can be
+    // chosen in the direction of `step`, wrapping at the ends; `fromEdge` starts over from
+    // outside the list (Home, End).
+    void MoveHighlight(int step, bool fromEdge = false);
+    // Both become null when the owner control leaves its window (a list refilled while
+    // the menu is open) or that window goes: the menu then closes without a command.
     CControlUI* owner_;
     CPaintManagerUI* ownerManager_;
+    int ownerWatch_ = 0;
     std::string skin_;
     bool closing_ = false;
 };

@@ -9,6 +9,7 @@
 #include "ui/core/inspector.h"
 #include "ui/core/markup.h"
 #include "ui/core/resource_manager.h"
+#include "ui/core/window.h"
 
 namespace ui {
 
@@ -30,11 +31,23 @@ CPaintManagerUI::~CPaintManagerUI() {
     CControlUI* root = root_;
     root_ = nullptr;
     delete root;
+    FreeRetired();
+    // Whoever still watches a control of this window learns that it is gone.
+    std::vector<Watch> watches;
+    watches.swap(watches_);
+    for (Watch& w : watches) w.gone();
 }
 
 void CPaintManagerUI::Init(IWindowHost* host, std::string windowClass) {
     host_ = host;
     windowClass_ = std::move(windowClass);
+    // A window object may be created again after it was closed: it starts afresh
+    // ("windowinit" comes again after its first layout).
+    firstLayoutDone_ = false;
+    needLayout_ = true;
+    focus_ = hot_ = captured_ = overlay_ = overlayOwner_ = tipControl_ = nullptr;
+    tipText_.clear();
+    mouseTracking_ = false;
     InspectorAddWindow(this);
 }
 
@@ -49,8 +62,9 @@ bool CPaintManagerUI::AttachDialog(CControlUI* root) {
     // names, and that must not walk into the half-deleted tree.
     CControlUI* old = root_;
     root_ = nullptr;
-    delete old;
+    if (old) DestroyControl(old);
     names_.clear();
+    pendingLayout_.clear();
     root_ = root;
     root_->SetManager(this, nullptr);
     NeedUpdate();
@@ -59,38 +73,33 @@ bool CPaintManagerUI::AttachDialog(CControlUI* root) {
 
 CControlUI* CPaintManagerUI::FindControl(std::string_view name) const {
     auto it = names_.find(ToLowerAscii(name));
-    return it == names_.end() ? nullptr : it->second;
+    return it == names_.end() || it->second.empty() ? nullptr : it->second.front();
 }
 
 CControlUI* CPaintManagerUI::FindControlAt(Point pt) const { return root_ ? root_->FindControlAt(pt) : nullptr; }
 
 void CPaintManagerUI::RegisterName(CControlUI* control) {
     if (control->GetName().empty()) return;
-    names_.emplace(ToLowerAscii(control->GetName()), control); // the first control of a name wins
-}
-
-// First control in tree order (other than `except`) whose name is lowerName.
-static CControlUI* FindNamedInTree(CControlUI* c, const std::string& lowerName, const CControlUI* except) {
-    if (!c) return nullptr;
-    if (c != except && !c->GetName().empty() && ToLowerAscii(c->GetName()) == lowerName) return c;
-    for (int i = 0; i < c->GetChildCount(); ++i)
-        if (CControlUI* found = FindNamedInTree(c->GetChildAt(i), lowerName, except)) return found;
-    return nullptr;
+    // The first control of a name wins; the others wait in line behind it.
+    std::vector<CControlUI*>& owners = names_[ToLowerAscii(control->GetName())];
+    if (std::find(owners.begin(), owners.end(), control) == owners.end()) owners.push_back(control);
 }
 
 void CPaintManagerUI::UnregisterName(CControlUI* control) {
     if (control->GetName().empty()) return;
-    const std::string key = ToLowerAscii(control->GetName());
-    auto it = names_.find(key);
-    if (it == names_.end() || it->second != control) return;
-    names_.erase(it);
-    // Another control of the window may carry the same name (only the first one is
-    // registered): it takes the name over, or FindControl would miss a control that exists.
-    if (CControlUI* next = FindNamedInTree(root_, key, control)) names_.emplace(key, next);
+    auto it = names_.find(ToLowerAscii(control->GetName()));
+    if (it == names_.end()) return;
+    // The next control of the same name, if any, is found from now on. Only the controls
+    // of this one name are looked at: a list refilled with hundreds of rows does not walk
+    // the window for each row it deletes.
+    std::vector<CControlUI*>& owners = it->second;
+    owners.erase(std::remove(owners.begin(), owners.end(), control), owners.end());
+    if (owners.empty()) names_.erase(it);
 }
 
 void CPaintManagerUI::ReapControl(CControlUI* control) {
     UnregisterName(control);
+    pendingLayout_.erase(std::remove(pendingLayout_.begin(), pendingLayout_.end(), control), pendingLayout_.end());
     if (focus_ == control) focus_ = nullptr;
     if (hot_ == control) hot_ = nullptr;
     if (captured_ == control) {
@@ -108,8 +117,57 @@ void CPaintManagerUI::ReapControl(CControlUI* control) {
         overlay_ = nullptr;
     }
     KillTimers(control);
-    std::lock_guard lock(queueMutex_);
-    queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const TNotifyUI& m) { return m.pSender == control; }), queue_.end());
+    {
+        std::lock_guard lock(queueMutex_);
+        queue_.erase(std::remove_if(queue_.begin(), queue_.end(), [&](const TNotifyUI& m) { return m.pSender == control; }),
+                     queue_.end());
+    }
+    std::vector<std::function<void()>> gone;
+    for (auto it = watches_.begin(); it != watches_.end();) {
+        if (it->control == control) {
+            gone.push_back(std::move(it->gone));
+            it = watches_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& g : gone) g();
+}
+
+void CPaintManagerUI::ReapSubtree(CControlUI* control) {
+    ReapControl(control);
+    for (int i = 0; i < control->GetChildCount(); ++i) ReapSubtree(control->GetChildAt(i));
+}
+
+void CPaintManagerUI::DestroyControl(CControlUI* control) {
+    if (!control) return;
+    if (!IsDispatching()) {
+        delete control;
+        return;
+    }
+    ReapSubtree(control);
+    control->SetManager(nullptr, nullptr);
+    retired_.push_back(control);
+}
+
+void CPaintManagerUI::FreeRetired() {
+    while (!retired_.empty()) {
+        std::vector<CControlUI*> retired;
+        retired.swap(retired_);
+        for (CControlUI* c : retired) delete c;
+    }
+}
+
+bool CPaintManagerUI::InWindow(const CControlUI* control) const { return control && control->GetManager() == this; }
+
+int CPaintManagerUI::WatchControl(CControlUI* control, std::function<void()> gone) {
+    const int id = nextWatchId_++;
+    watches_.push_back({id, control, std::move(gone)});
+    return id;
+}
+
+void CPaintManagerUI::UnwatchControl(int id) {
+    watches_.erase(std::remove_if(watches_.begin(), watches_.end(), [id](const Watch& w) { return w.id == id; }), watches_.end());
 }
 
 void CPaintManagerUI::AddNotifier(INotifyUI* notifier) {
@@ -129,6 +187,7 @@ void CPaintManagerUI::RemoveMessageFilter(IMessageFilterUI* filter) {
 }
 
 void CPaintManagerUI::DeliverNotify(TNotifyUI& msg) {
+    DispatchScope scope(*this); // the sender stays readable for every notifier
     // A notifier may remove itself (or others) while handling; walk a snapshot and skip
     // those that are gone.
     const std::vector<INotifyUI*> snapshot = notifiers_;
@@ -146,12 +205,24 @@ void CPaintManagerUI::SendNotify(TNotifyUI& msg, bool async) {
         return;
     }
     // Queued notifications may come from other threads: the mouse position is read when
-    // they are delivered, on the window's own thread.
+    // they are delivered, on the window's own thread. One wake-up message at a time: a
+    // flood of device reports must not fill the thread's message queue (Windows drops
+    // posted messages beyond its limit, a close request among them).
+    bool wake = false;
     {
         std::lock_guard lock(queueMutex_);
         queue_.push_back(msg);
+        wake = !wakePending_;
+        wakePending_ = true;
     }
-    if (host_) host_->HostWake();
+    if (wake) Wake();
+}
+
+void CPaintManagerUI::Wake() {
+    if (host_ && host_->HostWake()) return;
+    // Nobody will drain: the next notification tries again.
+    std::lock_guard lock(queueMutex_);
+    wakePending_ = false;
 }
 
 void CPaintManagerUI::SendNotify(CControlUI* sender, std::string_view type, WParam w, LParam l, bool async) {
@@ -170,6 +241,7 @@ void CPaintManagerUI::DrainNotifications() {
     {
         std::lock_guard lock(queueMutex_);
         budget = queue_.size();
+        wakePending_ = false; // what is queued from now on asks for a new turn
     }
     while (budget-- > 0) {
         TNotifyUI msg;
@@ -182,12 +254,13 @@ void CPaintManagerUI::DrainNotifications() {
         msg.ptMouse = lastMouse_;
         DeliverNotify(msg);
     }
-    bool more;
+    bool wake;
     {
         std::lock_guard lock(queueMutex_);
-        more = !queue_.empty();
+        wake = !queue_.empty() && !wakePending_;
+        if (wake) wakePending_ = true;
     }
-    if (more && host_) host_->HostWake();
+    if (wake) Wake();
 }
 
 std::size_t CPaintManagerUI::PendingNotifications() const {
@@ -242,20 +315,58 @@ void CPaintManagerUI::NeedUpdate() {
     Invalidate();
 }
 
+void CPaintManagerUI::NeedLayout(CControlUI* control) {
+    if (needLayout_) return; // the whole window is laid out anyway
+    if (std::find(pendingLayout_.begin(), pendingLayout_.end(), control) == pendingLayout_.end()) pendingLayout_.push_back(control);
+    // Everything the control's subtree paints lies inside its rectangle, and the layout
+    // keeps that rectangle.
+    const Rect rc = control->GetPos();
+    if (rc.intersect({0, 0, client_.cx, client_.cy}).empty()) ReportState();
+    else Invalidate(rc);
+}
+
+void CPaintManagerUI::InvalidateMoved(const CControlUI* control) {
+    Rect rc = control->GetPos();
+    // Containers paint their children inside themselves: rows a list scrolls out of
+    // sight repaint nothing, wherever they land.
+    if (placing_ && control->GetParent() == placing_) rc = rc.intersect(placing_->GetPos());
+    if (!rc.empty()) Invalidate(rc);
+}
+
+void CPaintManagerUI::ReportState() {
+    // One pixel is enough: the paint that follows rewrites the whole file.
+    if (InspectorEnabled()) Invalidate(Rect{0, 0, 1, 1});
+}
+
 void CPaintManagerUI::Invalidate(const Rect& rc) {
-    if (host_) host_->HostInvalidate(rc);
+    if (!host_) return;
+    Rect r = rc;
+    // Only the client area is ever painted (before its size is known, everything passes).
+    if (client_.cx > 0 && client_.cy > 0) r = rc.intersect({0, 0, client_.cx, client_.cy});
+    if (r.empty()) return;
+    if (!covered_.empty() && covered_.unite(r) == covered_) return;
+    host_->HostInvalidate(r);
 }
 
 void CPaintManagerUI::Invalidate() { Invalidate(Rect{0, 0, client_.cx, client_.cy}); }
 
 void CPaintManagerUI::LayoutIfNeeded() {
-    if (!root_ || !needLayout_) return;
+    if (!root_ || !IsUpdateNeeded()) return;
+    // Layout can run handlers (a tab page hidden takes the focus away): a control they
+    // remove stays readable until the layout is over.
+    DispatchScope scope(*this);
     // Laying out may change visibility (tab pages) and ask for one more pass.
-    for (int pass = 0; pass < 3 && needLayout_; ++pass) {
-        needLayout_ = false;
-        root_->SetPos({0, 0, client_.cx, client_.cy});
+    for (int pass = 0; pass < 3 && IsUpdateNeeded(); ++pass) {
+        if (needLayout_) {
+            needLayout_ = false;
+            pendingLayout_.clear();
+            root_->SetPos({0, 0, client_.cx, client_.cy});
+        } else {
+            LayoutPending();
+        }
     }
     needLayout_ = false;
+    pendingLayout_.clear();
     if (!firstLayoutDone_) {
         firstLayoutDone_ = true;
         SendNotify(root_, notify::WindowInit, 0, 0, true);
@@ -263,11 +374,30 @@ void CPaintManagerUI::LayoutIfNeeded() {
     InspectorUpdate();
 }
 
+void CPaintManagerUI::LayoutPending() {
+    std::vector<CControlUI*> pending;
+    pending.swap(pendingLayout_);
+    for (CControlUI* c : pending) {
+        // Inside another control laid out now: placed with it.
+        bool covered = false;
+        for (CControlUI* p = c->GetParent(); p && !covered; p = p->GetParent())
+            covered = std::find(pending.begin(), pending.end(), p) != pending.end();
+        // Removed meanwhile, or hidden (its parent places it when it is shown).
+        if (covered || !InWindow(c) || !c->IsVisible()) continue;
+        if (c == root_) c->SetPos({0, 0, client_.cx, client_.cy});
+        else c->SetPos(c->GetPos()); // a container lays its children out again
+    }
+}
+
 void CPaintManagerUI::WindowMoved() { InspectorUpdate(); }
 
 void CPaintManagerUI::Paint(IRenderer& r, const Rect& dirty) {
-    const bool laidOut = needLayout_;
-    LayoutIfNeeded();
+    const bool laidOut = IsUpdateNeeded();
+    {
+        // What moves inside the rectangle painted next needs no second paint.
+        Covered covered(this, dirty);
+        LayoutIfNeeded();
+    }
     if (!root_) return;
     // A state change repaints without a layout (a check, a selection): the inspector
     // reports it too.
@@ -286,6 +416,7 @@ void CPaintManagerUI::Paint(IRenderer& r, const Rect& dirty) {
 
 void CPaintManagerUI::SetFocus(CControlUI* control) {
     if (control == focus_) return;
+    DispatchScope scope(*this);
     CControlUI* old = focus_;
     focus_ = control;
     if (old) {
@@ -311,23 +442,34 @@ void CPaintManagerUI::CollectFocusable(CControlUI* c, std::vector<CControlUI*>& 
 }
 
 bool CPaintManagerUI::MoveFocus(bool forward) {
-    std::vector<CControlUI*> order;
-    CollectFocusable(root_, order);
-    if (order.empty()) return false;
-    auto it = std::find(order.begin(), order.end(), focus_);
-    int index;
-    if (it == order.end()) index = forward ? 0 : static_cast<int>(order.size()) - 1;
-    else {
-        index = static_cast<int>(it - order.begin()) + (forward ? 1 : -1);
-        const int n = static_cast<int>(order.size());
-        index = (index % n + n) % n;
+    DispatchScope scope(*this);
+    CControlUI* from = focus_;
+    // Leaving a control runs its "killfocus" handlers, which may rebuild the control the
+    // focus was going to: then the focus goes to what follows `from` now.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        std::vector<CControlUI*> order;
+        CollectFocusable(root_, order);
+        if (order.empty()) return false;
+        auto it = std::find(order.begin(), order.end(), from);
+        int index;
+        if (it == order.end()) index = forward ? 0 : static_cast<int>(order.size()) - 1;
+        else {
+            index = static_cast<int>(it - order.begin()) + (forward ? 1 : -1);
+            const int n = static_cast<int>(order.size());
+            index = (index % n + n) % n;
+        }
+        CControlUI* next = order[index];
+        SetFocus(next);
+        if (focus_ == next && InWindow(next)) {
+            // Bring the new focus into view inside scrolled containers.
+            for (CControlUI* p = next->GetParent(); p; p = p->GetParent()) {
+                if (auto* cont = dynamic_cast<CContainerUI*>(p)) cont->ScrollIntoView(next);
+            }
+            return true;
+        }
+        if (!InWindow(from)) from = nullptr;
     }
-    SetFocus(order[index]);
-    // Bring the new focus into view inside scrolled containers.
-    for (CControlUI* p = order[index]->GetParent(); p; p = p->GetParent()) {
-        if (auto* cont = dynamic_cast<CContainerUI*>(p)) cont->ScrollIntoView(order[index]);
-    }
-    return true;
+    return focus_ != nullptr;
 }
 
 void CPaintManagerUI::SetTimer(CControlUI* control, int id, unsigned ms) {
@@ -435,6 +577,7 @@ const std::vector<std::pair<std::string, std::string>>* CPaintManagerUI::GetStyl
 }
 
 void CPaintManagerUI::SendEvent(CControlUI* control, TEventUI& ev) {
+    DispatchScope scope(*this);
     if (control) control->DoEvent(ev);
 }
 
@@ -508,6 +651,9 @@ void CPaintManagerUI::DispatchMouse(EventType type, Point pt, unsigned modifiers
     }
 
     if (type == EventType::MouseMove && !captured_) SetHot(target, pt);
+    // Handlers of what ran so far (mouse enter and leave) may have rebuilt what is under
+    // the mouse: only a control still in the window gets the event.
+    if (target && !InWindow(target)) return;
 
     if (type == EventType::ButtonDown || type == EventType::DblClick) {
         ShowToolTip(false);
@@ -518,7 +664,13 @@ void CPaintManagerUI::DispatchMouse(EventType type, Point pt, unsigned modifiers
         if (!overlay_ || !target || target == overlay_) {
             CControlUI* focusable = target;
             while (focusable && !focusable->IsFocusable()) focusable = focusable->GetParent();
+            const unsigned modalRuns = ModalRunCount();
             if (target && target->IsEnabled()) SetFocus(focusable);
+            // The focus change ran handlers ("killfocus" of an edit that commits and
+            // refills a list): the control clicked may be gone, and a message box they
+            // opened took the press (and its release) for itself.
+            if (target && !InWindow(target)) return;
+            if (ModalRunCount() != modalRuns) return;
         }
         if (target && target->IsEnabled()) {
             captured_ = target;
@@ -551,7 +703,11 @@ bool CPaintManagerUI::PreMessageHandler(MsgId msg, WParam w, LParam l, LResult& 
     return false;
 }
 
+// A control that records key presses gets every key while it takes them.
+static bool TakesEveryKey(const CControlUI* target) { return target && target->IsEnabled() && target->WantsAllKeys(); }
+
 bool CPaintManagerUI::MessageHandler(MsgId msg, WParam w, LParam l, LResult& result) {
+    DispatchScope scope(*this);
     result = 0;
     const unsigned mods = host_ ? host_->HostModifiers() : 0;
     switch (msg) {
@@ -602,6 +758,17 @@ bool CPaintManagerUI::MessageHandler(MsgId msg, WParam w, LParam l, LResult& res
     case msg::SysKeyDown: {
         const int vk = static_cast<int>(w);
         CControlUI* target = overlay_ && overlayOwner_ ? overlayOwner_ : focus_;
+        if (TakesEveryKey(target)) {
+            // Windows sends F10 as a system key with Alt up: the modifiers are the ones
+            // really held. Handled, so the window's default handling never sees the key
+            // (Alt+F4 would close the window, F10 and Alt would enter menu mode).
+            TEventUI ev;
+            ev.type = EventType::KeyDown;
+            ev.key = vk;
+            ev.modifiers = mods;
+            SendEvent(target, ev);
+            return true;
+        }
         if (vk == key::Tab && !(mods & (mod::Control | mod::Alt))) {
             if (overlay_ && overlayOwner_) {
                 TEventUI dismiss;
@@ -633,6 +800,10 @@ bool CPaintManagerUI::MessageHandler(MsgId msg, WParam w, LParam l, LResult& res
         SendEvent(focus_, ev);
         return true;
     }
+    case msg::SysKeyUp:
+    case msg::SysChar:
+        // Their default handling opens the window menu (Alt, F10, Alt+letter, Alt+Space).
+        return TakesEveryKey(overlay_ && overlayOwner_ ? overlayOwner_ : focus_);
     case msg::KillFocus:
         if (overlay_ && overlayOwner_) {
             TEventUI dismiss;

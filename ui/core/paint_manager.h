@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -27,7 +28,9 @@ public:
     virtual void HostStartTimer(unsigned id, unsigned ms) = 0;
     virtual void HostStopTimer(unsigned id) = 0;
     virtual void HostSetCapture(bool on) = 0;
-    virtual void HostWake() = 0; // thread-safe: asks the loop to drain queued notifications
+    // Thread-safe: asks the loop to drain queued notifications; false when the message
+    // could not be posted (no window, or its queue is full).
+    virtual bool HostWake() = 0;
     virtual Point HostClientOrigin() = 0; // screen position of the client area
     virtual void HostSetCursorHand(bool hand) = 0;
     virtual void HostTrackMouseLeave() = 0;
@@ -53,6 +56,20 @@ public:
     void RegisterName(CControlUI* control);  // called when a control's name or manager changes
     void UnregisterName(CControlUI* control);
     void ReapControl(CControlUI* control);   // a control is being destroyed
+    void ReapSubtree(CControlUI* control);   // a control and its children leave the window
+
+    // Deletes a control that has left the tree. While input, a timer or a notification is
+    // being dispatched, the control leaves the window at once (names, focus, capture,
+    // timers, queued notifications) and is deleted when the outermost dispatch ends: a
+    // handler may refill a list from the list's own event, and the rest of the dispatch
+    // (other listeners, the mouse code) still reads the sender.
+    void DestroyControl(CControlUI* control);
+    bool IsDispatching() const { return dispatchDepth_ > 0; }
+
+    // Calls `gone` once when the control leaves this window or the window goes away (a
+    // popup that outlives its owner control must not use it). Returns an id for Unwatch.
+    int WatchControl(CControlUI* control, std::function<void()> gone);
+    void UnwatchControl(int id);
 
     // Notifications
     void AddNotifier(INotifyUI* notifier);
@@ -106,9 +123,52 @@ public:
 
     // Layout and painting
     void NeedUpdate();            // whole tree is laid out again before the next paint
-    bool IsUpdateNeeded() const { return needLayout_; }
+    // The control's own layout changed (its children, their sizes): before the next paint
+    // it is laid out again inside its current rectangle, its subtree only.
+    void NeedLayout(CControlUI* control);
+    bool IsUpdateNeeded() const { return needLayout_ || !pendingLayout_.empty(); }
+    // A state the inspector reports changed (value, selection, enabled) where no layout
+    // follows: with the inspector on, a paint comes even when the control is out of sight,
+    // as the file is rewritten after every paint.
+    void ReportState();
     void Invalidate(const Rect& rc);
     void Invalidate();
+    // A control moved: its rectangle (before and after) is repainted. While its container
+    // places it (see Placing), only the part inside the container, where it shows.
+    void InvalidateMoved(const CControlUI* control);
+    // Marks a container placing its children, for as long as it lives.
+    class Placing {
+    public:
+        Placing(CPaintManagerUI* pm, CControlUI* container) : pm_(pm), previous_(pm ? pm->placing_ : nullptr) {
+            if (pm_) pm_->placing_ = container;
+        }
+        ~Placing() {
+            if (pm_) pm_->placing_ = previous_;
+        }
+        Placing(const Placing&) = delete;
+        Placing& operator=(const Placing&) = delete;
+
+    private:
+        CPaintManagerUI* pm_;
+        CControlUI* previous_;
+    };
+    // While it lives, nothing inside `rc` is invalidated again: the whole of it is about to
+    // be painted (it was just invalidated, or Paint lays out before painting it).
+    class Covered {
+    public:
+        Covered(CPaintManagerUI* pm, const Rect& rc) : pm_(pm), previous_(pm ? pm->covered_ : Rect{}) {
+            if (pm_) pm_->covered_ = rc;
+        }
+        ~Covered() {
+            if (pm_) pm_->covered_ = previous_;
+        }
+        Covered(const Covered&) = delete;
+        Covered& operator=(const Covered&) = delete;
+
+    private:
+        CPaintManagerUI* pm_;
+        Rect previous_;
+    };
     void LayoutIfNeeded();
     void Paint(IRenderer& r, const Rect& dirty);
 
@@ -157,6 +217,22 @@ public:
     static std::uint64_t NowMs();
 
 private:
+    // Marks a dispatch; deletes the controls retired during it when the outermost ends.
+    class DispatchScope {
+    public:
+        explicit DispatchScope(CPaintManagerUI& pm) : pm_(pm) { ++pm_.dispatchDepth_; }
+        ~DispatchScope() {
+            if (--pm_.dispatchDepth_ == 0) pm_.FreeRetired();
+        }
+        DispatchScope(const DispatchScope&) = delete;
+        DispatchScope& operator=(const DispatchScope&) = delete;
+
+    private:
+        CPaintManagerUI& pm_;
+    };
+    void FreeRetired();
+    void Wake();
+    bool InWindow(const CControlUI* control) const;
     void DeliverNotify(TNotifyUI& msg);
     void DispatchMouse(EventType type, Point pt, unsigned modifiers, int wheel = 0);
     void SetHot(CControlUI* control, Point pt);
@@ -164,16 +240,30 @@ private:
     void FireTimer(unsigned hostId);
     void ShowToolTip(bool show);
     void CollectFocusable(CControlUI* c, std::vector<CControlUI*>& out) const;
+    void LayoutPending();
 
     IWindowHost* host_ = nullptr;
     std::string windowClass_;
     CControlUI* root_ = nullptr;
-    std::unordered_map<std::string, CControlUI*> names_; // lower-cased name -> first control
+    // Lower-cased name -> the window's controls of that name, in registration order; the
+    // first one is found.
+    std::unordered_map<std::string, std::vector<CControlUI*>> names_;
+
+    int dispatchDepth_ = 0;
+    std::vector<CControlUI*> retired_;
+    struct Watch {
+        int id;
+        CControlUI* control;
+        std::function<void()> gone;
+    };
+    std::vector<Watch> watches_;
+    int nextWatchId_ = 1;
 
     std::vector<INotifyUI*> notifiers_;
     std::vector<IMessageFilterUI*> filters_;
     mutable std::mutex queueMutex_;
     std::deque<TNotifyUI> queue_;
+    bool wakePending_ = false; // a wake-up message is on its way (under queueMutex_)
     bool firstLayoutDone_ = false;
 
     std::map<int, FontSpec> fonts_;
@@ -189,6 +279,9 @@ private:
     Rect caption_;
     Size client_;
     bool needLayout_ = true;
+    std::vector<CControlUI*> pendingLayout_; // to lay out again inside their rectangles
+    Rect covered_; // about to be painted whole (see Covered)
+    CControlUI* placing_ = nullptr; // the container placing its children now
 
     CControlUI* focus_ = nullptr;
     CControlUI* hot_ = nullptr;

@@ -55,7 +55,7 @@ void CProgressUI::SetValue(int v) {
     if (v == value_) return;
     value_ = v;
     Invalidate();
-    if (manager_) manager_->NeedUpdate(); // keeps the inspector's value column current
+    if (manager_) manager_->ReportState(); // keeps the inspector's value column current
 }
 
 void CProgressUI::SetVisible(bool visible) {
@@ -83,6 +83,13 @@ void CProgressUI::UpdateAnimation() {
 
 void CProgressUI::DoEvent(TEventUI& event) {
     if (event.type == EventType::Timer && event.key == kAnimTimer) {
+        if (!IsVisible()) {
+            // A parent (a tab page, say) was hidden, which SetVisible does not hear about:
+            // stop until the bar is painted again.
+            if (manager_) manager_->KillTimer(this, kAnimTimer);
+            animating_ = false;
+            return;
+        }
         phase_ = (phase_ + 1) % 60;
         Invalidate();
         return;
@@ -104,6 +111,7 @@ int CProgressUI::ValueToX(int v) const {
 }
 
 void CProgressUI::PaintStatusImage(IRenderer& r) {
+    if (indeterminate_ && !animating_) UpdateAnimation(); // shown again after a hidden parent
     CLabelUI::PaintStatusImage(r);
     const Rect t = TrackRect();
     const int radius = t.height() / 2;

@@ -59,7 +59,7 @@ bool CTreeNodeUI::RemoveChildNode(CTreeNodeUI* node) {
     node->CollectSubtree(subtree);
     for (CTreeNodeUI* n : subtree) {
         n->children_.clear();
-        delete n;
+        DestroyControl(n);
     }
     return true;
 }

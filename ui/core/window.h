@@ -64,7 +64,7 @@ public:
     void HostStartTimer(unsigned id, unsigned ms) override;
     void HostStopTimer(unsigned id) override;
     void HostSetCapture(bool on) override;
-    void HostWake() override;
+    bool HostWake() override;
     Point HostClientOrigin() override;
     void HostSetCursorHand(bool hand) override;
     void HostTrackMouseLeave() override;
@@ -121,6 +121,11 @@ protected:
     CPaintManagerUI m_pm;
     std::vector<std::string> skinErrors_;
 };
+
+// How many modal runs have started in this process: input code uses it to notice that a
+// handler ran a modal loop (which took the mouse's press and release for itself).
+unsigned ModalRunCount();
+void CountModalRun();
 
 // The process's message loop (returns the quit code) and ways to end it.
 int RunMessageLoop();

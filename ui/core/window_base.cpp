@@ -80,4 +80,11 @@ LResult WindowImplBase::HandleMessage(MsgId msg, WParam w, LParam l) {
     return CWindowWnd::HandleMessage(msg, w, l);
 }
 
+namespace {
+unsigned g_modalRuns = 0;
+}
+
+unsigned ModalRunCount() { return g_modalRuns; }
+void CountModalRun() { ++g_modalRuns; }
+
 } // namespace ui

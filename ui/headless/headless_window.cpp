@@ -19,7 +19,7 @@ struct NativeWindowState {
     std::uint32_t style = 0;
     bool visible = false;
     bool enabled = true;
-    bool alive = true;
+    bool alive = false; // between Create and destruction
     bool closing = false;
     unsigned result = 0;
     unsigned* modalResultOut = nullptr; // where ShowModal waits for the result
@@ -61,8 +61,32 @@ NativeWindowState* StateOf(NativeHandle h) {
     return nullptr;
 }
 
+void DestroyNative(NativeWindowState* s);
+
+// As on Windows, the windows a window owns are destroyed before it.
+void DestroyOwnedBy(NativeWindowState* s) {
+    for (bool found = true; found;) {
+        found = false;
+        for (NativeWindowState* other : W().windows) {
+            if (other->owner == s && other->alive) {
+                DestroyNative(other);
+                found = true;
+                break;
+            }
+        }
+    }
+}
+
 void DestroyNative(NativeWindowState* s) {
     if (!s || !s->alive) return;
+    DestroyOwnedBy(s);
+    if (!s->alive) return;
+    {
+        // Messages still queued for it die with it (a window created again is a new one).
+        std::lock_guard lock(W().mutex);
+        auto& q = W().queue;
+        q.erase(std::remove_if(q.begin(), q.end(), [s](const Posted& p) { return p.target == s; }), q.end());
+    }
     CWindowWnd* w = s->window;
     w->HandleMessage(msg::Destroy, 0, 0);
     s->alive = false;
@@ -78,10 +102,13 @@ void DestroyNative(NativeWindowState* s) {
 
 } // namespace
 
-CWindowWnd::CWindowWnd() = default;
+// The native state lives as long as the object, as the Windows backend's does, so a window
+// created again after it was closed shows what it carries over from its last run.
+CWindowWnd::CWindowWnd() : native_(std::make_unique<NativeWindowState>()) {}
 
 CWindowWnd::~CWindowWnd() {
     if (native_ && native_->alive) {
+        DestroyOwnedBy(native_.get());
         native_->alive = false;
         auto& list = W().windows;
         list.erase(std::remove(list.begin(), list.end(), native_.get()), list.end());
@@ -89,7 +116,12 @@ CWindowWnd::~CWindowWnd() {
 }
 
 bool CWindowWnd::Create(NativeHandle owner, std::string_view title, std::uint32_t styleBits, std::uint32_t, int x, int y, int cx, int cy) {
-    native_ = std::make_unique<NativeWindowState>();
+    if (native_->alive && StateOf(native_.get())) return false; // already created
+    auto& list = W().windows;
+    list.erase(std::remove(list.begin(), list.end(), native_.get()), list.end());
+    // Nothing of an earlier run stays (its modal result lived in a frame that is gone).
+    *native_ = NativeWindowState{};
+    native_->alive = true;
     native_->window = this;
     native_->owner = owner;
     native_->title = std::string(title);
@@ -119,6 +151,7 @@ unsigned CWindowWnd::ShowModal() {
     NativeHandle self = s;
     unsigned result = 0;
     s->modalResultOut = &result;
+    CountModalRun();
     if (W().modalScript) W().modalScript(*this);
     headless::Pump();
     // A window nobody closed would block a real user; in tests it ends with 0.
@@ -203,10 +236,11 @@ void CWindowWnd::HostStopTimer(unsigned id) {
 
 void CWindowWnd::HostSetCapture(bool) {}
 
-void CWindowWnd::HostWake() {
-    if (!native_) return;
+bool CWindowWnd::HostWake() {
+    if (!native_ || !native_->alive) return false;
     std::lock_guard lock(W().mutex);
     W().queue.push_back({native_.get(), msg::DrainNotifications, 0, 0});
+    return true;
 }
 
 Point CWindowWnd::HostClientOrigin() { return native_ ? Point{native_->rect.left, native_->rect.top} : Point{}; }

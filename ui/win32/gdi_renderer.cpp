@@ -1,5 +1,6 @@
 #include "ui/win32/gdi_renderer.h"
 
+#include <cmath>
 #include <map>
 #include <mutex>
 #include <string>
@@ -77,7 +78,9 @@ void BackBuffer::Release() {
 bool BackBuffer::Ensure(HDC reference, int width, int height) {
     width = std::max(1, width);
     height = std::max(1, height);
-    if (dc_ && width == width_ && height == height_) return true;
+    if (dc_ && width <= width_ && height <= height_) return true;
+    width = std::max(width, width_);
+    height = std::max(height, height_);
     Release();
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
@@ -97,6 +100,13 @@ bool BackBuffer::Ensure(HDC reference, int width, int height) {
     height_ = height;
     return true;
 }
+
+BackBuffer& PaintBuffer() {
+    thread_local BackBuffer buffer;
+    return buffer;
+}
+
+void ReleasePaintBuffer() { PaintBuffer().Release(); }
 
 GdiRenderer::GdiRenderer(BackBuffer& buffer) : buffer_(buffer) {
     EnsureGdiplus();
@@ -184,11 +194,42 @@ void GdiRenderer::FillGradient(const Rect& r, Color top, Color bottom, int radiu
 
 void GdiRenderer::DrawBorder(const Rect& r, Color c, int width, int radius) {
     if (r.empty() || !alphaOf(c) || width <= 0) return;
+    const Rect clip = CurrentClip();
+    if (clip.intersect(r).empty()) return;
     Gdiplus::Pen pen(ToGdip(c), float(width));
     const float inset = (width - 1) / 2.0f;
-    Gdiplus::GraphicsPath path;
-    RoundRectPath(path, r.left + inset, r.top + inset, float(r.width() - width), float(r.height() - width), std::max(0.0f, radius - inset));
-    g_->DrawPath(&pen, &path);
+    const float x = r.left + inset, y = r.top + inset, w = float(r.width() - width), h = float(r.height() - width);
+    const float rad = std::min(std::max(0.0f, radius - inset), std::min(w, h) / 2);
+    if (alphaOf(c) != 0xFF) {
+        Gdiplus::GraphicsPath path;
+        RoundRectPath(path, x, y, w, h, rad);
+        g_->DrawPath(&pen, &path);
+        return;
+    }
+    // Opaque: GDI draws the straight sides and GDI+ only the corner arcs. GDI+ works over
+    // the whole outline whatever the clip, so a card's border drawn as one path cost the
+    // same for a small repaint inside the card as for the full window.
+    const int corner = rad <= 0.5f ? 0 : static_cast<int>(std::ceil(rad + inset)) + width;
+    if (corner > 0) {
+        const float d = rad * 2;
+        const struct {
+            Rect box;
+            float x, y, start;
+        } arcs[] = {
+            {{r.left, r.top, r.left + corner, r.top + corner}, x, y, 180},
+            {{r.right - corner, r.top, r.right, r.top + corner}, x + w - d, y, 270},
+            {{r.right - corner, r.bottom - corner, r.right, r.bottom}, x + w - d, y + h - d, 0},
+            {{r.left, r.bottom - corner, r.left + corner, r.bottom}, x, y + h - d, 90},
+        };
+        for (const auto& a : arcs)
+            if (!a.box.intersect(clip).empty()) g_->DrawArc(&pen, a.x, a.y, d, d, a.start, 90);
+    }
+    // Where an arc ends, the side goes on (pixel centres sit on integer coordinates).
+    const int side = corner > 0 ? static_cast<int>(std::lround(rad + inset)) : 0;
+    FillRect({r.left + side, r.top, r.right - side, r.top + width}, c, 0);
+    FillRect({r.left + side, r.bottom - width, r.right - side, r.bottom}, c, 0);
+    FillRect({r.left, r.top + std::max(side, width), r.left + width, r.bottom - std::max(side, width)}, c, 0);
+    FillRect({r.right - width, r.top + std::max(side, width), r.right, r.bottom - std::max(side, width)}, c, 0);
 }
 
 void GdiRenderer::FillEllipse(const Rect& r, Color c) {

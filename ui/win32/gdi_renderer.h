@@ -18,18 +18,19 @@ namespace ui::win32 {
 
 void EnsureGdiplus();
 
-// A 32-bit DIB the size of the client area, reused between paints.
+// A 32-bit DIB that windows paint into before copying to the screen.
 class BackBuffer {
 public:
     ~BackBuffer();
+    // At least width x height; a larger buffer is kept as it is.
     bool Ensure(HDC reference, int width, int height);
+    void Release();
     HDC dc() const { return dc_; }
     void* bits() const { return bits_; }
     int width() const { return width_; }
     int height() const { return height_; }
 
 private:
-    void Release();
     HDC dc_ = nullptr;
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ oldBitmap_ = nullptr;
@@ -37,6 +38,12 @@ private:
     int width_ = 0;
     int height_ = 0;
 };
+
+// The back buffer of this thread's windows, shared by them (they paint one at a time).
+// A window the size of the main one needs almost 4 MB: ReleasePaintBuffer() gives it
+// back when the thread has nothing more to do, so an idle program keeps none.
+BackBuffer& PaintBuffer();
+void ReleasePaintBuffer();
 
 class GdiRenderer : public IRenderer {
 public:

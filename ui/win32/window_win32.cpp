@@ -17,7 +17,6 @@ struct NativeWindowState {
     unsigned* modalResultOut = nullptr;
     bool handCursor = false;
     bool inModal = false;
-    win32::BackBuffer buffer;
     HWND owner = nullptr;
 };
 
@@ -59,26 +58,43 @@ bool RegisterWindowClass(const std::wstring& name) {
     return RegisterClassExW(&wc) != 0;
 }
 
-void PaintWindow(CWindowWnd& wnd, NativeWindowState& st) {
+// Set while this thread paints a window into the shared back buffer.
+thread_local bool g_painting = false;
+
+void PaintWindow(CWindowWnd& wnd) {
     HWND hwnd = static_cast<HWND>(wnd.GetHWND());
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
     RECT client;
     GetClientRect(hwnd, &client);
     auto* impl = dynamic_cast<WindowImplBase*>(&wnd);
-    if (impl && impl->HasSkin() && st.buffer.Ensure(dc, client.right, client.bottom)) {
+    // Drawn off screen, then copied in one go: no flicker. A paint inside another
+    // paint (a window updated from a paint) gets a buffer of its own.
+    win32::BackBuffer own;
+    win32::BackBuffer& buffer = g_painting ? own : win32::PaintBuffer();
+    if (impl && impl->HasSkin() && buffer.Ensure(dc, client.right, client.bottom)) {
         const Rect dirty{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
+        const bool outer = !g_painting;
+        g_painting = true;
         {
-            win32::GdiRenderer r(st.buffer);
+            win32::GdiRenderer r(buffer);
             r.PushClip(dirty);
             // Windows have a solid base so nothing from a previous frame shows through.
             r.FillRect(dirty, 0xFF14161B, 0);
             impl->GetPaintManager().Paint(r, dirty);
             r.PopClip();
         }
-        BitBlt(dc, dirty.left, dirty.top, dirty.width(), dirty.height(), st.buffer.dc(), dirty.left, dirty.top, SRCCOPY);
+        BitBlt(dc, dirty.left, dirty.top, dirty.width(), dirty.height(), buffer.dc(), dirty.left, dirty.top, SRCCOPY);
+        if (outer) g_painting = false;
     }
     EndPaint(hwnd, &ps);
+}
+
+// Before the thread waits for its next message: nothing is waiting (no input, paint or
+// timer), so the back buffer can go until the next paint.
+void ReleaseBufferIfIdle() {
+    MSG m;
+    if (!g_painting && !PeekMessageW(&m, nullptr, 0, 0, PM_NOREMOVE)) win32::ReleasePaintBuffer();
 }
 
 } // namespace
@@ -95,6 +111,10 @@ CWindowWnd::~CWindowWnd() {
 bool CWindowWnd::Create(NativeHandle owner, std::string_view title, std::uint32_t styleBits, std::uint32_t exStyle, int x, int y, int cx, int cy) {
     const std::wstring cls = win32::Widen(GetWindowClassName());
     if (!RegisterWindowClass(cls)) return false;
+    // The object may be created again after a modal run: nothing of that run stays.
+    native_->result = 0;
+    native_->modalResultOut = nullptr;
+    native_->inModal = false;
     native_->owner = static_cast<HWND>(owner);
     // Skinned windows draw their own title bar: no system caption or sizing frame.
     styleBits &= ~(WS_CAPTION | WS_THICKFRAME);
@@ -116,12 +136,14 @@ unsigned CWindowWnd::ShowModal() {
     unsigned result = 0;
     native_->modalResultOut = &result;
     native_->inModal = true;
+    CountModalRun();
     HWND owner = GetWindow(h, GW_OWNER);
     if (owner) EnableWindow(owner, FALSE);
     ::ShowWindow(h, SW_SHOWNORMAL);
     SetForegroundWindow(h);
     MSG m;
     while (IsWindow(h)) {
+        ReleaseBufferIfIdle();
         const BOOL got = GetMessageW(&m, nullptr, 0, 0);
         if (got == 0) {
             // The application is quitting: pass the quit on to the outer loop.
@@ -136,7 +158,7 @@ unsigned CWindowWnd::ShowModal() {
         EnableWindow(owner, TRUE);
         SetForegroundWindow(owner);
     }
-    if (IsWindow(h)) DestroyWindow(h);
+    if (IsWindow(h)) DestroyWindow(h); // may delete this object: only locals from here
     return result;
 }
 
@@ -214,7 +236,7 @@ LResult CWindowWnd::DefaultProc(MsgId msg, WParam w, LParam l) {
     HWND h = static_cast<HWND>(hwnd_);
     switch (msg) {
     case WM_PAINT:
-        PaintWindow(*this, *native_);
+        PaintWindow(*this);
         return 0;
     case WM_ERASEBKGND:
         return 1;
@@ -259,8 +281,8 @@ void CWindowWnd::HostSetCapture(bool on) {
     else if (GetCapture() == hwnd_) ReleaseCapture();
 }
 
-void CWindowWnd::HostWake() {
-    if (hwnd_) ::PostMessageW(static_cast<HWND>(hwnd_), msg::DrainNotifications, 0, 0);
+bool CWindowWnd::HostWake() {
+    return hwnd_ && ::PostMessageW(static_cast<HWND>(hwnd_), msg::DrainNotifications, 0, 0);
 }
 
 Point CWindowWnd::HostClientOrigin() {
@@ -294,7 +316,9 @@ unsigned CWindowWnd::HostModifiers() {
 
 int RunMessageLoop() {
     MSG m;
-    while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+    while (true) {
+        ReleaseBufferIfIdle();
+        if (GetMessageW(&m, nullptr, 0, 0) <= 0) break;
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }
