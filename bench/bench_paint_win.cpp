@@ -11,6 +11,7 @@
 #include "app/main_frame.h"
 #include "ui/core/list.h"
 #include "ui/core/resource_manager.h"
+#include "ui/win32/gdi_renderer.h"
 #include "ui/win32/text_convert.h"
 
 namespace {
@@ -64,6 +65,25 @@ int wmain(int argc, wchar_t** argv) {
     std::sort(times.begin(), times.end());
     std::printf("full repaint of the 1310x749 main window: median %.2f ms (min %.2f, max %.2f)\n", times[times.size() / 2],
                 times.front(), times.back());
+    // After the program was idle its back buffer is gone: the next repaint makes one the
+    // size of what it paints. A whole window, and a control the size of a button.
+    const auto afterIdle = [&](const RECT* area) {
+        std::vector<double> t;
+        for (int i = 0; i < 20; ++i) {
+            ui::win32::ReleasePaintBuffer();
+            QueryPerformanceCounter(&a);
+            RedrawWindow(h, area, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            QueryPerformanceCounter(&b);
+            t.push_back(Ms(a, b, f));
+        }
+        std::sort(t.begin(), t.end());
+        return t;
+    };
+    const std::vector<double> idleFull = afterIdle(nullptr);
+    const RECT button{40, 300, 240, 340};
+    const std::vector<double> idleSmall = afterIdle(&button);
+    std::printf("first repaint after idle: whole window median %.2f ms (min %.2f, max %.2f); a 200x40 area median %.2f ms\n",
+                idleFull[idleFull.size() / 2], idleFull.front(), idleFull.back(), idleSmall[idleSmall.size() / 2]);
     // Device jobs through the main window, progress window included: a Tern stage write
     // (operation 2) and the start-up read of every device. Needs the device libraries
     // (the emulator) in the working folder.

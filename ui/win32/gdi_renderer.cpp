@@ -108,12 +108,15 @@ BackBuffer& PaintBuffer() {
 
 void ReleasePaintBuffer() { PaintBuffer().Release(); }
 
-GdiRenderer::GdiRenderer(BackBuffer& buffer) : buffer_(buffer) {
+GdiRenderer::GdiRenderer(BackBuffer& buffer, Point origin) : buffer_(buffer), origin_(origin) {
     EnsureGdiplus();
     // GDI+ draws straight into the DIB's memory; GDI text goes through the DC.
     surface_ = std::make_unique<Gdiplus::Bitmap>(buffer.width(), buffer.height(), buffer.width() * 4, PixelFormat32bppRGB,
                                                  static_cast<BYTE*>(buffer.bits()));
     g_ = std::make_unique<Gdiplus::Graphics>(surface_.get());
+    // Both GDI+ and GDI take window coordinates: the buffer starts at `origin`.
+    g_->TranslateTransform(float(-origin.x), float(-origin.y));
+    SetViewportOrgEx(buffer.dc(), -origin.x, -origin.y, &savedOrigin_);
     g_->SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
     // Pixel centres sit on integer coordinates: fills from (l,t) with size (w,h) cover
     // exactly those pixels, and a 1 px stroke on an integer coordinate covers one column.
@@ -124,10 +127,11 @@ GdiRenderer::~GdiRenderer() {
     g_.reset();
     surface_.reset();
     GdiFlush();
+    SetViewportOrgEx(buffer_.dc(), savedOrigin_.x, savedOrigin_.y, nullptr);
 }
 
 Rect GdiRenderer::CurrentClip() const {
-    Rect clip{0, 0, buffer_.width(), buffer_.height()};
+    Rect clip{origin_.x, origin_.y, origin_.x + buffer_.width(), origin_.y + buffer_.height()};
     for (const Rect& r : clips_) clip = clip.intersect(r);
     return clip;
 }

@@ -47,7 +47,9 @@ void ReleasePaintBuffer();
 
 class GdiRenderer : public IRenderer {
 public:
-    explicit GdiRenderer(BackBuffer& buffer);
+    // Draws in window coordinates into a buffer whose top-left pixel is the window's point
+    // `origin`: a buffer the size of the area being painted is enough.
+    explicit GdiRenderer(BackBuffer& buffer, Point origin = {});
     ~GdiRenderer() override;
 
     void FillRect(const Rect& r, Color c, int radius) override;
@@ -66,6 +68,8 @@ private:
     Rect CurrentClip() const;
     void ApplyClip();
     BackBuffer& buffer_;
+    Point origin_;
+    POINT savedOrigin_{};
     std::unique_ptr<Gdiplus::Bitmap> surface_;
     std::unique_ptr<Gdiplus::Graphics> g_;
     std::vector<Rect> clips_;

@@ -72,19 +72,22 @@ void PaintWindow(CWindowWnd& wnd) {
     // paint (a window updated from a paint) gets a buffer of its own.
     win32::BackBuffer own;
     win32::BackBuffer& buffer = g_painting ? own : win32::PaintBuffer();
-    if (impl && impl->HasSkin() && buffer.Ensure(dc, client.right, client.bottom)) {
-        const Rect dirty{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom};
+    // The buffer covers the area being painted, not the whole window: a small repaint
+    // after the buffer was given back makes only a small one.
+    const Rect dirty = Rect{ps.rcPaint.left, ps.rcPaint.top, ps.rcPaint.right, ps.rcPaint.bottom}.intersect(
+        {0, 0, client.right, client.bottom});
+    if (impl && impl->HasSkin() && !dirty.empty() && buffer.Ensure(dc, dirty.width(), dirty.height())) {
         const bool outer = !g_painting;
         g_painting = true;
         {
-            win32::GdiRenderer r(buffer);
+            win32::GdiRenderer r(buffer, {dirty.left, dirty.top});
             r.PushClip(dirty);
             // Windows have a solid base so nothing from a previous frame shows through.
             r.FillRect(dirty, 0xFF14161B, 0);
             impl->GetPaintManager().Paint(r, dirty);
             r.PopClip();
         }
-        BitBlt(dc, dirty.left, dirty.top, dirty.width(), dirty.height(), buffer.dc(), dirty.left, dirty.top, SRCCOPY);
+        BitBlt(dc, dirty.left, dirty.top, dirty.width(), dirty.height(), buffer.dc(), 0, 0, SRCCOPY);
         if (outer) g_painting = false;
     }
     EndPaint(hwnd, &ps);
