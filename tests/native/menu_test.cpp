@@ -107,6 +107,8 @@ TEST_F(MenuTest, ArrowKeysMoveOverChoosableRowsReturnChoosesEscapeCancels) {
         {"Home highlights the first choosable row", {Down, Down, Home, Return}, 1, {"menu_New@macro_list"}},
         {"End highlights the last choosable row", {End, Return}, 1, {"menu_Delete@macro_list"}},
         {"the arrows do not choose when the list has the focus", {ui::key::Tab, Down, Down, Return}, 1, {"menu_Delete@macro_list"}},
+        {"Page Down and Page Up on the focused list go to the ends and keep the menu open",
+         {ui::key::Tab, ui::key::Next, ui::key::Prior, Return}, 1, {"menu_New@macro_list"}},
         {"Escape after moving chooses nothing", {Down, Escape}, 2, {}},
         {"arrows alone keep the menu open", {Down, Up, Down}, 0, {}},
         {"Return with nothing highlighted does nothing", {Return}, 0, {}},

@@ -110,8 +110,12 @@ LResult CMenuWnd::HandleMessage(MsgId m, WParam w, LParam l) {
             return 0;
         case key::Up: MoveHighlight(-1); return 0;
         case key::Down: MoveHighlight(1); return 0;
-        case key::Home: MoveHighlight(1, true); return 0;
-        case key::End: MoveHighlight(-1, true); return 0;
+        // A menu is short: Page Up and Page Down go to its ends, as Home and End do (the
+        // list's own paging would select, which closes the menu).
+        case key::Home:
+        case key::Prior: MoveHighlight(1, true); return 0;
+        case key::End:
+        case key::Next: MoveHighlight(-1, true); return 0;
         case key::Return:
             if (CListUI* rows = FindRows(m_pm.GetRoot()))
                 if (CControlUI* row = rows->GetItemAt(rows->GetCurSel())) Choose(row->GetName());
