@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,13 @@ const StepNames kNames{[](int k) { return "key" + Hex(k); }, [](int b) { return 
 
 std::string Icon(int n) { return "{x 4}{i Image\\macroicons.png 18 " + std::to_string(n) + "}{x 4}"; }
 
+// A readable test name from a row's description ("tern stream" -> tern_stream_0).
+std::string TestName(const char* guards, std::size_t index) {
+    std::string name;
+    for (const char* c = guards; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name + "_" + std::to_string(index);
+}
+
 struct DecodeCase {
     const char* guards;
     MacroFamily family;
@@ -30,6 +39,8 @@ struct DecodeCase {
     bool complete;
     HeronStopMode stop = HeronStopMode::Continue;
 };
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.guards; }
 
 class MacroDecode : public testing::TestWithParam<DecodeCase> {};
 
@@ -90,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {0x01, 0x00, 0x05, 0xFD, 0xFF, 0xA1, 0xFC, 0x00},
                    {{0xA1, 0xA1, Icon(2) + "buttonA1"}}, {LoopMode::All, 1}, true, HeronStopMode::Stop},
         DecodeCase{"heron driver header cut", MacroFamily::HeronDriver, {0x01, 0x00}, {}, {}, false,
-                   HeronStopMode::Continue}));
+                   HeronStopMode::Continue}),
+    [](const testing::TestParamInfo<DecodeCase>& info) { return TestName(info.param.guards, info.index); });
 
 struct EncodeCase {
     const char* guards;
@@ -100,6 +112,8 @@ struct EncodeCase {
     HeronStopMode stop;
     Bytes stream;
 };
+
+void PrintTo(const EncodeCase& c, std::ostream* os) { *os << c.guards; }
 
 class MacroEncode : public testing::TestWithParam<EncodeCase> {};
 
@@ -139,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                     static_cast<std::uint8_t>(((0x05 + 0xFB + 0xFD + 0xFA + 0x05 + 0xFC) & 0xFF) ^ 0x5A)}},
         // Two-byte length; checksum covers both length bytes.
         EncodeCase{"heron driver", MacroFamily::HeronDriver, {{0xA1, 0xA1, ""}}, {LoopMode::All, 1},
-                   HeronStopMode::Stop, {0x01, 0x00, 0x05, 0xFD, 0xFF, 0xA1, 0xFC, 0xC4}}));
+                   HeronStopMode::Stop, {0x01, 0x00, 0x05, 0xFD, 0xFF, 0xA1, 0xFC, 0xC4}}),
+    [](const testing::TestParamInfo<EncodeCase>& info) { return TestName(info.param.guards, info.index); });
 
 // Capacity: the exact size fits, one byte less is refused, for every framing.
 TEST(MacroEncodeCapacity, RefusesStreamsLongerThanCapacity) {
