@@ -46,7 +46,7 @@ public:
 protected:
     // Shows the connected state: the device area is enabled exactly while connected.
     virtual void Refresh();
-    // Every page's write ends here (worker thread): it remembers whether the device took
+    // Every page's write ends here (on the thread that wrote): it remembers whether the device took
     // the change, and when it did not, reads the device again (`readBack`, reads only, no
     // retry) so the page shows what the device holds, or that it is gone.
     void AfterWrite(bool accepted, const std::function<void()>& readBack);

@@ -56,9 +56,8 @@ void CDialogMouseTernSetting::OnResetReport(int status) {
         GiveUpRestart();
         return;
     }
-    const bool rateOnly = rateResetPending_.exchange(false);
-    awaitingRestart_ = false;
-    halvoren::Shell().ternResetPending = 0;
+    const bool rateOnly = rateResetPending_;
+    StopWaitingForRestart();
     if (!rateOnly) {
         // Everything may have changed: read the device again behind the progress window.
         if (owner_) owner_->RequestRead(Variant::Tern);
