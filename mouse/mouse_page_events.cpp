@@ -286,13 +286,12 @@ void MousePage::OnButtonSwitch(ui::CControlUI* sender, int index) {
             accepted = device.WriteKeySlot(profile, slot.keyIndex) && accepted;
         }
     }
-    refused = !accepted;
-    if (!accepted) {
-        // Show what the mouse kept: its key tables read again, nothing written again.
+    // What the mouse kept: its key tables read again (UI thread, as the writes).
+    AfterWrite(accepted, [&] {
         for (int profile = 0; profile < 2 && profile < state_.Profiles(); ++profile) device.ReadKeyTable(profile);
         RefreshButtonSwitches();
         RefreshKeyLabels();
-    }
+    });
     if (owner_) owner_->ShowDeviceStatus();
 }
 
@@ -311,10 +310,13 @@ void MousePage::OnPointerEvent(ui::CControlUI* sender, int control, bool checked
         if (auto* slider = dynamic_cast<ui::CProgressUI*>(sender)) action.position = slider->GetValue();
         break;
     }
-    halvoren::WithSharedPointerSettings([&](halvoren::PointerSettings& pointer) {
-        halvoren::ApplyPointerAction(platform::UserPointerSystem(), pointer, action);
+    const bool accepted = halvoren::WithSharedPointerSettings([&](halvoren::PointerSettings& pointer) {
+        return halvoren::ApplyPointerAction(platform::UserPointerSystem(), pointer, action);
     });
-    if (action.control == PointerControl::DefaultsButton || action.control == PointerControl::PageScrollCheck) RefreshPointer();
+    // Windows refused a setting: show what it holds, not what was asked for.
+    if (!accepted) halvoren::ReadPointerSettingsFromWindows();
+    if (!accepted || action.control == PointerControl::DefaultsButton || action.control == PointerControl::PageScrollCheck)
+        RefreshPointer();
 }
 
 void MousePage::PickStageColour(int stage) {

@@ -37,6 +37,7 @@ bool MemoryPointerSystem::GetMouse(MouseThresholds& values) {
 
 bool MemoryPointerSystem::SetMouse(const MouseThresholds& values, unsigned flags) {
     liveChanges.push_back({"SETMOUSE", {values[0], values[1], values[2]}, flags});
+    if (refuseLiveChanges) return false;
     mouse = values;
     if (flags & kSpifUpdateIniFile) {
         StoreInProfile(kMouseKey, "MouseThreshold1", std::to_string(values[0]));
@@ -54,6 +55,7 @@ bool MemoryPointerSystem::GetMouseSpeed(int& speed) {
 
 bool MemoryPointerSystem::SetMouseSpeed(int speed, unsigned flags) {
     liveChanges.push_back({"SETMOUSESPEED", {speed}, flags});
+    if (refuseLiveChanges) return false;
     if (speed < 1 || speed > 20) return false; // the system's own range
     mouseSpeed = speed;
     if (flags & kSpifUpdateIniFile) StoreInProfile(kMouseKey, "MouseSensitivity", std::to_string(speed));
@@ -62,6 +64,7 @@ bool MemoryPointerSystem::SetMouseSpeed(int speed, unsigned flags) {
 
 bool MemoryPointerSystem::SetDoubleClickTime(int milliseconds, unsigned flags) {
     liveChanges.push_back({"SETDOUBLECLICKTIME", {milliseconds}, flags});
+    if (refuseLiveChanges) return false;
     doubleClickTime = milliseconds;
     if (flags & kSpifUpdateIniFile) StoreInProfile(kMouseKey, "DoubleClickSpeed", std::to_string(milliseconds));
     return true;
@@ -69,6 +72,7 @@ bool MemoryPointerSystem::SetDoubleClickTime(int milliseconds, unsigned flags) {
 
 bool MemoryPointerSystem::SetWheelScrollLines(int lines, unsigned flags) {
     liveChanges.push_back({"SETWHEELSCROLLLINES", {lines}, flags});
+    if (refuseLiveChanges) return false;
     wheelScrollLines = lines;
     // The system takes the count as unsigned: one page (-1) is stored as 4294967295.
     if (flags & kSpifUpdateIniFile)

@@ -32,6 +32,7 @@ public:
     // Calls to refuse.
     bool refuseGetMouse = false;
     bool refuseGetMouseSpeed = false;
+    bool refuseLiveChanges = false; // every Set* call fails and changes nothing
 
     // One live change, in call order.
     struct LiveChange {

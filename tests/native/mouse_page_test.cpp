@@ -14,6 +14,7 @@
 #include "mouse/pointer_settings.h"
 #include "mouse_test_support.h"
 #include "platform/native/file_dialog_native.h"
+#include "platform/native/pointer_system_native.h"
 #include "platform/native/shell_open_native.h"
 #include "platform/shell_open.h"
 #include "ui/core/button.h"
@@ -268,6 +269,18 @@ TEST_F(TernPageTest, AChangeTheMouseRefusesIsShownAndUndoneOnThePage) {
     // The next change the mouse accepts clears the notice.
     CallsOf([&] { MoveSlider("result_DPI2_slider_Tern", 6); });
     EXPECT_EQ(Control("device_status")->GetText(), "main.status.connected");
+}
+
+TEST_F(TernPageTest, APointerSettingWindowsRefusesIsShownAsWindowsHoldsIt) {
+    platform::MemoryPointerSystem& system = platform::NativePointerSystem();
+    const platform::MemoryPointerSystem saved = system;
+    Click("advanced_Settings_Tern");
+    system.mouseSpeed = 4; // level 3
+    system.refuseLiveChanges = true;
+    MoveSlider("mouse_system_speed_Tern", 11);
+    EXPECT_EQ(Control<ui::CSliderUI>("mouse_system_speed_Tern")->GetValue(), 3) << "the slider went back";
+    EXPECT_EQ(halvoren::SharedPointerSettings().speedLevel, 3);
+    system = saved;
 }
 
 TEST_F(TernPageTest, ReportRateRestartsTheDeviceAndOnlyTheRateIsReadAgain) {
