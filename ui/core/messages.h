@@ -23,6 +23,8 @@ inline constexpr MsgId KillFocus = 0x0008;
 inline constexpr MsgId Close = 0x0010;
 inline constexpr MsgId NcHitTest = 0x0084;
 inline constexpr MsgId NcLButtonDblClk = 0x00A3;
+// Raw keyboard or mouse input (platform/raw_input.h reads its lParam).
+inline constexpr MsgId Input = 0x00FF;
 inline constexpr MsgId KeyDown = 0x0100;
 inline constexpr MsgId KeyUp = 0x0101;
 inline constexpr MsgId Char = 0x0102;
