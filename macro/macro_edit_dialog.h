@@ -1,0 +1,95 @@
+// The small modal window the macro pages ask every step question with: a macro or file
+// name, a delete confirmation, a key to capture, a delay, a mouse movement or a mouse
+// button. One class serves every mouse; the variant's suffix picks its skin
+// ("XML\MacroEdit_Tern.xml") and its control names ("result_value_Tern").
+#pragma once
+
+#include <string>
+
+#include "macro/macro_record.h"
+#include "ui/core/window.h"
+
+namespace ui {
+class CComboUI;
+class CEditUI;
+} // namespace ui
+
+namespace halvoren {
+
+// What the dialog asks for. The numbers are the ones the pages have always used.
+enum class StepDialogMode {
+    Name = 0,          // a new macro or file name
+    Rename = 1,        // as Name, prefilled with the current name
+    ConfirmDelete = 2, // OK or not
+    CaptureKey = 3,    // the next key released anywhere
+    Movement = 5,      // X and Y, -128..127
+    Delay = 6,         // milliseconds, 0..the layout's delay limit
+    XOnly = 7,         // X alone (Heron family)
+    YOnly = 8,         // Y alone (Heron family)
+    MouseButton = 9,   // 0 left, 1 right, 2 middle
+};
+
+// What the dialog gives back on OK.
+//   Name, Rename, ConfirmDelete: text (the name typed).
+//   CaptureKey: text (the key's name), text2 ("Special" for a modifier, else empty),
+//               capturedCode (the modifier mask or the key code; also in number).
+//   Movement:   text (X), text2 (Y), number (X).
+//   Delay, XOnly: text and number of the first field.
+//   YOnly:      text2 and number of the second field.
+//   MouseButton: index.
+// Number fields are given back as the decimal text of their number ("" and "-" as "0").
+struct StepDialogResult {
+    std::string text, text2;
+    int number = 0;
+    int index = -1;
+    int capturedCode = 0;
+};
+
+// Runs the dialog modally over the owner window (a page's host window; may be null) and
+// returns true when the user confirmed. `out` is written only then. `initial` prefills the
+// fields (text, text2, index) for a rename or an edit of an existing step.
+bool RunStepDialog(ui::NativeHandle owner, const MacroLayout& layout, StepDialogMode mode, StepDialogResult& out,
+                   const StepDialogResult* initial = nullptr);
+
+class MacroEditDialog : public ui::WindowImplBase {
+public:
+    MacroEditDialog(ui::NativeHandle owner, const MacroLayout& layout, StepDialogMode mode);
+
+    // Creates, runs and destroys the window; true on OK (see StepDialogResult).
+    bool Run(StepDialogResult& out, const StepDialogResult* initial = nullptr);
+
+    std::string_view GetWindowClassName() const override { return className_; }
+    std::string GetSkinFile() override;
+    void InitWindow() override;
+    void Notify(ui::TNotifyUI& msg) override;
+    ui::LResult MessageHandler(ui::MsgId msg, ui::WParam w, ui::LParam l, bool& handled) override;
+
+    StepDialogMode Mode() const { return mode_; }
+    // What OK would give back now.
+    StepDialogResult Result() const;
+    // The control of a base name with this dialog's suffix ("btn_ok" -> "btn_ok_Tern").
+    ui::CControlUI* Find(std::string_view baseName) const;
+
+private:
+    void ShowMode();
+    void Clamp(ui::CEditUI* edit);
+    void KeepNameShort();
+    void OnRawInput(ui::LParam l);
+    bool Confirm();
+
+    ui::NativeHandle owner_;
+    const MacroLayout& layout_;
+    StepDialogMode mode_;
+    std::string suffix_;
+    std::string className_;
+    StepDialogResult initial_;
+    bool hasInitial_ = false;
+
+    ui::CEditUI* first_ = nullptr;
+    ui::CEditUI* second_ = nullptr;
+    ui::CComboUI* button_ = nullptr;
+    std::string lastName_; // the last name that fitted the record's name field
+    int capturedCode_ = 0;
+};
+
+} // namespace halvoren
