@@ -234,3 +234,53 @@ std::optional<std::vector<std::uint8_t>> EncodeSteps(MacroFamily family, std::sp
 }
 
 } // namespace halvoren
+
+namespace halvoren {
+
+namespace {
+
+// Where the capacity estimate starts: the framing and loop setting as the pages reckon
+// them, with and without a loop setting (Avocet always counts one).
+struct EstimateStart {
+    int withLoop, withoutLoop;
+};
+
+EstimateStart CapacityStart(MacroFamily family) {
+    switch (family) {
+    case MacroFamily::Tern: return {5, 3};
+    case MacroFamily::Avocet: return {4, 4};
+    case MacroFamily::Heron: return {13, 10};
+    case MacroFamily::HeronDriver: return {5, 2};
+    }
+    return {5, 3};
+}
+
+// Bytes a row adds to the estimate. Modifier rows add nothing (the pages never counted
+// them); the loop setting is reckoned at the Heron length's 3 bytes there.
+int EstimatedRowBytes(bool heron, std::uint8_t code) {
+    if (IsButtonCode(code)) return 1;
+    switch (code) {
+    case stepcode::kKeyPress:
+    case stepcode::kKeyRelease: return 2;
+    case stepcode::kLoopSetting: return heron ? 3 : 2;
+    case stepcode::kDelay: return heron ? 2 : 3;
+    case stepcode::kMovement: return heron ? 0 : 3;
+    case stepcode::kHorizontalMovement:
+    case stepcode::kVerticalMovement: return heron ? 2 : 0;
+    }
+    return 0;
+}
+
+} // namespace
+
+bool CheckCapacity(MacroFamily family, std::span<const MacroStep> rows, const MacroLoop& loop,
+                   std::size_t capacity, int bytesToAdd) {
+    const bool heron = Traits(family).heron;
+    const EstimateStart start = CapacityStart(family);
+    const bool hasLoop = loop.mode == LoopMode::Count || loop.mode == LoopMode::All;
+    long long estimate = hasLoop ? start.withLoop : start.withoutLoop;
+    for (const MacroStep& row : rows) estimate += EstimatedRowBytes(heron, row.code);
+    return estimate + bytesToAdd < static_cast<long long>(capacity);
+}
+
+} // namespace halvoren
