@@ -9,7 +9,9 @@
 // the device worker (the button-switch writes of a page excepted), one at a time.
 #pragma once
 
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "device/entry_point_table.h"
 #include "mouse/configuration_image.h"
@@ -94,11 +96,54 @@ public:
     // Device_SetResetCallBack_Tern: the Tern page's re-read after a restart.
     bool RegisterResetHandler(device::ResetHandler handler, void* context);
 
+    // --- the device's macro list (tern_family_macros.cpp) ---
+    // The device keeps a list of macros; key slots of kind 16 name one by its id (b1, b2,
+    // high byte first). These keep state.macros and the key tables in step with the
+    // device. A name longer than the device's field (8 UTF-16 units) is cut, and the list
+    // holds the name as the device holds it. A stream longer than the device's data field
+    // (224 bytes; Avocet 488), or an empty one, is refused before anything is sent.
+    // False when a device call failed or the request was refused; the state then shows
+    // what the device holds as far as the calls told.
+
+    // Renames the macro with that id on the device, then every list entry with that id.
+    // Nothing to do (true) for id -1.
+    bool RenameDeviceMacro(int deviceId, std::u16string_view newName);
+    // Removes the macro with that id from the device and the list, takes the ids the
+    // device gives the remaining macros, and repairs the key slots of every profile the
+    // device has: a slot that played the removed macro gets no function, a slot of
+    // another macro follows that macro to its current id. Only slots whose bytes change
+    // are written. Nothing to do (true) when no list entry has the id.
+    bool RemoveDeviceMacro(int deviceId);
+    // Replaces the stored macro with that id by a new name and stream: the device checks
+    // that the new length fits (when not, the device and the state stay untouched), then
+    // the old macro is removed and the new one appended, and key slots follow as on
+    // removal; the slots of the replaced macro follow it to its new id. *newId gets the
+    // id the macro has on the device afterwards (-1 when it is not on the device; the old
+    // id when nothing was changed). Nothing to do (true, *newId = -1) when no list entry
+    // has the id.
+    bool UpdateDeviceMacro(int deviceId, std::u16string_view name, std::span<const std::uint8_t> data, int* newId);
+    // Stores a macro that is not on the device yet (appended at the end of its list).
+    // *newId gets its id, -1 when it could not be stored or its id not read back.
+    bool AddDeviceMacro(std::u16string_view name, std::span<const std::uint8_t> data, int* newId);
+
 private:
     bool SendKeySlot(int profile, const KeySlot& slot);
+    // Takes the id the device reports at each index of the macro list; an index whose
+    // read fails keeps its id. False when any read failed.
+    bool RefreshMacroIds();
+    // After the macro list changed from `before`: kind-16 slots of `goneId` get no
+    // function, slots of other macros follow them to their current ids. movedTo[i] is
+    // the index `before[i]` has now (-1: gone); `replaced` is the index in `before` of a
+    // macro stored again under another id (-1: none). Writes the slots that changed.
+    bool RepairMacroKeys(const std::vector<DeviceMacro>& before, const std::vector<int>& movedTo, int replaced,
+                         int goneId);
     MouseDeviceState& s_;
     TernFamilyLibrary lib_;
     bool foundNoConfiguration_ = false;
 };
+
+// The id of the device macro with that name (compared without regard to case), -1 when
+// the device list has none. Links the program's own macros to the device's.
+int DeviceMacroIdForName(const MouseDeviceState& state, std::u16string_view name);
 
 } // namespace mouse
