@@ -1,0 +1,29 @@
+#include "macro/macro_record.h"
+
+#include <cassert>
+
+namespace halvoren {
+
+namespace {
+
+// One row per mouse variant; the keyboard keeps its own layout (its macro manager).
+constexpr MacroLayout kLayouts[] = {
+    {Variant::Tern, MacroFamily::Tern, 16, 224, 7, "MacroMouseTernData.hex", "MacroMouseTernData", 65534, 254},
+    {Variant::Plover, MacroFamily::Tern, 16, 224, 7, "MacroMousePloverData.hex", "MacroMousePloverData", 65534, 254},
+    {Variant::Avocet, MacroFamily::Avocet, 16, 488, 7, "MacroMouseAvocetData.hex", "MacroMouseAvocetData", 65534,
+     126},
+    {Variant::Heron, MacroFamily::Heron, 32, 224, 15, "MacroMouseheronData.hex", "MacroMouseHeronData", 255, 254},
+    {Variant::Heron_Driver, MacroFamily::HeronDriver, 32, 2016, 15, "MacroMouseheronDriverData.hex",
+     "MacroMouseHeronDriverData", 2040, 254},
+};
+
+} // namespace
+
+const MacroLayout& MacroLayoutOf(Variant v) {
+    for (const MacroLayout& layout : kLayouts)
+        if (layout.variant == v) return layout;
+    assert(!"MacroLayoutOf: not a mouse variant");
+    return kLayouts[0];
+}
+
+} // namespace halvoren
