@@ -83,6 +83,7 @@ private:
     bool RoomForStep() const;
     void AddDelayRow(std::int64_t previousTime, std::int64_t now);
     void AddRow(std::uint8_t code, int value);
+    bool AddEventRows(std::int64_t previousTime, std::int64_t now, std::uint8_t code, int value);
     std::size_t RemoveUnmatchedKeyPresses();
     std::size_t RemoveUnmatchedButtonRows();
 
