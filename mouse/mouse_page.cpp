@@ -129,6 +129,7 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
     if (!msg.pSender) {
         if (ui::EqualsNoCase(type, "Update_Profile")) {
             if (jobRunning_) return; // another job still works on the state
+            TakeDeviceMacroNames();
             if (fullRefreshDue_.exchange(false)) {
                 // After a refused write the user stays in the section they were changing.
                 if (readBackDue_.exchange(false)) RefreshInPlace();

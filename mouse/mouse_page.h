@@ -12,12 +12,16 @@
 
 #include <array>
 #include <atomic>
+#include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 
 #include "app/device_page.h"
+#include "macro/macro_editor_host.h"
+#include "macro/macro_store.h"
 #include "mouse/button_look.h"
 #include "mouse/mouse_device_state.h"
 #include "mouse/mouse_page_description.h"
@@ -30,7 +34,7 @@ class CControlUI;
 
 namespace mouse {
 
-class MousePage : public halvoren::DevicePage, public ui::IDialogBuilderCallback {
+class MousePage : public halvoren::DevicePage, public ui::IDialogBuilderCallback, public halvoren::MacroEditorHost {
 public:
     MousePage(halvoren::MainFrame* owner, const MousePageDescription& description);
     ~MousePage() override;
@@ -41,9 +45,17 @@ public:
     bool Probe() override;
     void Notify(ui::TNotifyUI& msg) override;
     void DetachOwner() override;
-    // The embedded macro, fire-key and strip editors are not part of this build yet: the
-    // toolkit's own classes serve every name.
-    ui::CControlUI* CreateControl(const std::string&) override { return nullptr; }
+    // The embedded macro editor (file or folder arrangement, as the skin chooses); the
+    // fire-key and strip editors are not part of this build yet.
+    ui::CControlUI* CreateControl(const std::string& className) override;
+
+    // --- what the macro editor asks of the page (mouse_page_macros.cpp) ---
+    halvoren::MacroStore& Store() override;
+    void Tell(std::string_view textId, std::string_view detail = {}) override;
+    void RenameOnDevice(const halvoren::MacroRecord& renamed) override;
+    void RemoveFromDevice(const halvoren::MacroRecord& removed) override;
+    void UpdateOnDevice(const halvoren::MacroRecord& changed) override;
+    int DeviceIdFor(const std::u16string& name) override;
 
     MouseDeviceState& State() const { return state_; }
     const MousePageDescription& Description() const { return d_; }
@@ -110,6 +122,24 @@ private:
     void ImportFromFile();
 
     static void ChangeReport(int* profile, int* stage, void* context);
+
+    // Macro changes the device must follow, run as one device job after the current one.
+    struct MacroDeviceChange {
+        enum class Kind { Rename, Remove, Update } kind;
+        // The name the device knows the macro by when the change runs: ids move when
+        // macros are removed, so a change finds its macro by name then.
+        std::u16string deviceName;
+        std::u16string name;
+        std::vector<std::uint8_t> data;
+    };
+    void QueueMacroChange(MacroDeviceChange change);
+    // Worker: the queued changes, in order; false when the device refused one.
+    bool RunMacroChanges(TernFamilyDevice& device);
+    // UI thread, when no job runs: the device's macro names and ids as the editor links by.
+    void TakeDeviceMacroNames();
+    std::deque<MacroDeviceChange> macroChanges_; // under jobInputsMutex_
+    std::vector<std::pair<std::u16string, int>> deviceMacroNames_;
+    std::unique_ptr<halvoren::MacroStore> macroStore_;
 
     const MousePageDescription& d_;
     std::map<std::string, ui::CControlUI*> controls_; // by lower-case name

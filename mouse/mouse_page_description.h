@@ -24,6 +24,8 @@ inline constexpr int kImportImage = 11;
 inline constexpr int kStripColour = 12;
 inline constexpr int kVoiceControl = 13;
 inline constexpr int kLedPower = 14;
+// The program's own: the macro changes the page queued for the device.
+inline constexpr int kMacroSync = 100;
 } // namespace op
 
 // The LED mode options of a page, in the order of the device's mode numbers 0..6 ("%s" is

@@ -122,6 +122,8 @@ void MousePage::Write(int operation) {
         if (r != ImageResult::Ok) ui::DebugLog(std::string("configuration not written: ") + ImageResultName(r));
         ok = r == ImageResult::Ok;
         reachedDevice = IsDeviceOutcome(r);
+    } else if (operation == op::kMacroSync) {
+        ok = RunMacroChanges(device);
     } else if (operation == op::kVoiceControl && d_.stripOperations && state_.stripModel != 0) {
         ok = device.WriteVoiceControl();
     } else if (operation == op::kLedPower && d_.stripOperations && state_.stripModel != 0) {

@@ -10,6 +10,8 @@ struct FileDialogOptions {
     std::string filterName = "Bin File";
     std::string pattern = "*.bin";
     std::string title = "Please Seleted File";
+    // Added to a name typed without an extension in the save dialog.
+    std::string defaultExtension = "bin";
 };
 
 // Save dialog (asks before overwriting, the folder must exist, default extension "bin").

@@ -28,6 +28,7 @@ std::string Run(const FileDialogOptions& options, bool save) {
     filter.push_back(L'\0');
     filter.push_back(L'\0');
     const std::wstring title = ui::win32::Widen(options.title);
+    const std::wstring extension = ui::win32::Widen(options.defaultExtension);
     wchar_t path[MAX_PATH] = {};
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
@@ -39,7 +40,7 @@ std::string Run(const FileDialogOptions& options, bool save) {
     ofn.lpstrTitle = title.c_str();
     if (save) {
         ofn.Flags = OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY; // 0x806
-        ofn.lpstrDefExt = L"bin";
+        ofn.lpstrDefExt = extension.c_str();
     } else {
         ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY; // 0x1804
     }

@@ -1,0 +1,158 @@
+#include "macro/macro_file_page.h"
+
+#include <algorithm>
+
+#include "macro/macro_edit_dialog.h"
+#include "macro/macro_store.h"
+#include "platform/file_dialog.h"
+#include "ui/core/markup.h"
+#include "ui/core/list.h"
+#include "ui/core/utf8.h"
+
+namespace halvoren {
+
+MacroFilePage::MacroFilePage(ui::CPaintManagerUI* pm, Variant variant, MacroEditorHost& host)
+    : MacroEditorPage(pm, variant, host, false), macros_(MacroCollectionsOf(variant)) {
+    macros_.folderMode = false;
+    LoadCollectionsOnce();
+    FillNames();
+}
+
+void MacroFilePage::FillNames() {
+    ui::CListUI* list = Names();
+    if (!list) return;
+    list->RemoveAll();
+    for (const MacroRecord& m : macros_.fileList) {
+        auto* row = new ui::CListLabelElementUI();
+        row->SetText(ui::utf8::FromUtf16(m.name));
+        list->Add(row);
+    }
+}
+
+MacroRecord* MacroFilePage::SelectedMacro() {
+    const int i = Names() ? Names()->GetCurSel() : -1;
+    return i >= 0 && i < static_cast<int>(macros_.fileList.size()) ? &macros_.fileList[static_cast<std::size_t>(i)]
+                                                                    : nullptr;
+}
+
+bool MacroFilePage::NameTaken(const std::u16string& name) const {
+    return std::any_of(macros_.fileList.begin(), macros_.fileList.end(),
+                       [&](const MacroRecord& m) { return m.name == name; });
+}
+
+bool MacroFilePage::SaveList() {
+    const MacroFileResult result = Host().Store().SaveMacroFile(Layout(), macros_.fileList);
+    TellStoreProblem(result);
+    return result.IsOk();
+}
+
+bool MacroFilePage::SaveSelectedList() { return SaveList(); }
+
+bool MacroFilePage::OnNameCommand(std::string_view command) {
+    const auto is = [&](const char* name) { return ui::EqualsNoCase(command, name); };
+    if (is("menu_Name_New")) NewMacro();
+    else if (is("menu_Name_ChangeName")) RenameMacro();
+    else if (is("menu_Name_Delete")) DeleteMacro();
+    else if (is("menu_Name_Export")) ExportList();
+    else if (is("menu_Name_Import")) ImportList();
+    else if (is("menu_Name_Export_Single")) ExportMacro();
+    else if (is("menu_Name_Import_Single")) ImportMacro();
+    else return false;
+    return true;
+}
+
+void MacroFilePage::NewMacro() {
+    const auto name = AskMacroName(StepDialogMode::Name, {});
+    if (!name) return;
+    MacroRecord m;
+    m.name = *name;
+    m.deviceId = Host().DeviceIdFor(m.name);
+    macros_.fileList.push_back(std::move(m));
+    FillNames();
+    Names()->SelectItem(static_cast<int>(macros_.fileList.size()) - 1);
+    SaveList();
+}
+
+void MacroFilePage::RenameMacro() {
+    MacroRecord* macro = SelectedMacro();
+    if (!macro) return;
+    const auto name = AskMacroName(StepDialogMode::Rename, macro->name);
+    if (!name) return;
+    macro = SelectedMacro(); // the dialog ran a modal loop
+    if (!macro) return;
+    macro->name = *name;
+    if (ui::CControlUI* row = Names()->GetItemAt(Names()->GetCurSel())) row->SetText(ui::utf8::FromUtf16(*name));
+    Host().RenameOnDevice(*macro);
+    SaveList();
+}
+
+void MacroFilePage::DeleteMacro() {
+    if (!SelectedMacro()) return;
+    StepDialogResult result;
+    if (!Ask(StepDialogMode::ConfirmDelete, result)) return;
+    const int i = Names()->GetCurSel();
+    if (i < 0 || i >= static_cast<int>(macros_.fileList.size())) return;
+    Host().RemoveFromDevice(macros_.fileList[static_cast<std::size_t>(i)]);
+    macros_.fileList.erase(macros_.fileList.begin() + i);
+    Names()->RemoveAt(i);
+    Names()->SelectItem(-1, false);
+    ClearSteps();
+    SaveList();
+}
+
+namespace {
+platform::FileDialogOptions HexFiles() {
+    platform::FileDialogOptions o;
+    o.filterName = "Hex File";
+    o.pattern = "*.hex";
+    o.defaultExtension = "hex";
+    return o;
+}
+} // namespace
+
+void MacroFilePage::ExportList() {
+    const std::string path = platform::AskSaveFile(HexFiles());
+    if (path.empty()) return;
+    TellStoreProblem(Host().Store().SaveMacroFile(Layout(), macros_.fileList, path, false));
+}
+
+void MacroFilePage::ImportList() {
+    const std::string path = platform::AskOpenFile(HexFiles());
+    if (path.empty()) return;
+    MacroList loaded;
+    const MacroFileResult result = Host().Store().LoadMacroFile(Layout(), path, true, loaded);
+    if (!result.Read()) {
+        TellStoreProblem(result);
+        return;
+    }
+    macros_.fileList = std::move(loaded);
+    LinkToDevice();
+    FillNames();
+    ClearSteps();
+    SaveList();
+    TellStoreProblem(result);
+}
+
+void MacroFilePage::ExportMacro() {
+    MacroRecord* macro = SelectedMacro();
+    if (!macro) return;
+    const MacroRecord copy = *macro;
+    const std::string path = platform::AskSaveFile(HexFiles());
+    if (path.empty()) return;
+    TellStoreProblem(Host().Store().ExportMacro(Layout(), copy, path));
+}
+
+void MacroFilePage::ImportMacro() {
+    const std::string path = platform::AskOpenFile(HexFiles());
+    if (path.empty()) return;
+    const std::size_t before = macros_.fileList.size();
+    const MacroFileResult result = Host().Store().ImportMacro(Layout(), macros_.fileList, path);
+    if (macros_.fileList.size() != before) {
+        LinkToDevice();
+        FillNames();
+        SaveList();
+    }
+    TellStoreProblem(result);
+}
+
+} // namespace halvoren

@@ -1,0 +1,107 @@
+// The mouse page as host of its macro editor: the macro files, messages, and the device
+// following the macros it stores.
+#include <algorithm>
+
+#include "app/main_frame.h"
+#include "app/shell_state.h"
+#include "app/warrning_message.h"
+#include "macro/macro_collections.h"
+#include "macro/macro_editor_page.h"
+#include "mouse/mouse_page.h"
+#include "ui/core/markup.h"
+#include "ui/core/paint_manager.h"
+#include "ui/core/resource_manager.h"
+#include "ui/core/debug_log.h"
+#include "ui/core/utf8.h"
+
+namespace mouse {
+
+ui::CControlUI* MousePage::CreateControl(const std::string& className) {
+    ui::CPaintManagerUI* pm = owner_ ? &owner_->GetPaintManager() : nullptr;
+    return halvoren::CreateMacroEditor(className, pm, d_.variant, *this);
+}
+
+halvoren::MacroStore& MousePage::Store() {
+    if (!macroStore_)
+        macroStore_ = std::make_unique<halvoren::MacroStore>(halvoren::ProgramMacroStore(halvoren::Shell().macroFolder));
+    return *macroStore_;
+}
+
+void MousePage::Tell(std::string_view textId, std::string_view detail) {
+    std::string text = ui::CResourceManager::Instance().Resolve(textId);
+    if (!detail.empty()) text += "\n" + std::string(detail);
+    ui::DebugLog("macro: " + text);
+    if (owner_) halvoren::WarrningMessage::Show(owner_, text);
+}
+
+void MousePage::RenameOnDevice(const halvoren::MacroRecord& renamed) {
+    if (renamed.deviceId == -1) return;
+    // The device still has the name the macro was linked by.
+    for (const auto& [deviceName, id] : deviceMacroNames_)
+        if (id == renamed.deviceId) QueueMacroChange({MacroDeviceChange::Kind::Rename, deviceName, renamed.name, {}});
+}
+
+void MousePage::RemoveFromDevice(const halvoren::MacroRecord& removed) {
+    if (removed.deviceId != -1) QueueMacroChange({MacroDeviceChange::Kind::Remove, removed.name, removed.name, {}});
+}
+
+void MousePage::UpdateOnDevice(const halvoren::MacroRecord& changed) {
+    if (changed.deviceId != -1)
+        QueueMacroChange({MacroDeviceChange::Kind::Update, changed.name, changed.name, changed.data});
+}
+
+int MousePage::DeviceIdFor(const std::u16string& name) {
+    for (const auto& [deviceName, id] : deviceMacroNames_)
+        if (ui::EqualsNoCase(ui::utf8::FromUtf16(deviceName), ui::utf8::FromUtf16(name))) return id;
+    return -1;
+}
+
+void MousePage::QueueMacroChange(MacroDeviceChange change) {
+    {
+        std::lock_guard lock(jobInputsMutex_);
+        macroChanges_.push_back(std::move(change));
+    }
+    if (!owner_) return;
+    const int index = Info().index;
+    // Never dropped like a setting's write while a job runs: the device must follow.
+    owner_->WhenIdle(this, [this, index] {
+        bool due;
+        {
+            std::lock_guard lock(jobInputsMutex_);
+            due = !macroChanges_.empty();
+        }
+        if (due) owner_->StartWorker(index, halvoren::MainFrame::Routine::Write, op::kMacroSync);
+    });
+}
+
+bool MousePage::RunMacroChanges(TernFamilyDevice& device) {
+    std::deque<MacroDeviceChange> changes;
+    {
+        std::lock_guard lock(jobInputsMutex_);
+        changes.swap(macroChanges_);
+    }
+    bool ok = true;
+    for (const MacroDeviceChange& c : changes) {
+        const int id = DeviceMacroIdForName(state_, c.deviceName);
+        if (id == -1) continue; // no longer on the device
+        switch (c.kind) {
+        case MacroDeviceChange::Kind::Rename: ok = device.RenameDeviceMacro(id, c.name) && ok; break;
+        case MacroDeviceChange::Kind::Remove: ok = device.RemoveDeviceMacro(id) && ok; break;
+        case MacroDeviceChange::Kind::Update: {
+            int newId = -1;
+            ok = device.UpdateDeviceMacro(id, c.name, c.data, &newId) && ok;
+            break;
+        }
+        }
+    }
+    return ok;
+}
+
+void MousePage::TakeDeviceMacroNames() {
+    deviceMacroNames_.clear();
+    for (const DeviceMacro& m : state_.macros) deviceMacroNames_.emplace_back(m.name, m.id);
+    halvoren::LinkMacrosToDevice(halvoren::MacroCollectionsOf(d_.variant),
+                                 [this](const std::u16string& name) { return DeviceIdFor(name); });
+}
+
+} // namespace mouse
