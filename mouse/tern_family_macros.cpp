@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+#include "macro/macro_record.h"
 #include "mouse/tern_family_device.h"
 
 namespace mouse {
@@ -21,13 +22,16 @@ constexpr std::size_t kNameUnits = kNameField / 2;
 // What the macro read hands back as the name: the field and room for a terminator.
 constexpr std::size_t kNameReadBuffer = 32;
 
-// The device's data field, and the buffer its macro calls take (the entry-point tables
-// promise the library that many readable bytes).
+// The device's data field (the variant's macro layout), and the buffer its macro calls
+// take: the entry-point tables promise the library 256 readable bytes (Avocet 512).
 struct MacroSizes {
     std::size_t field;
     std::size_t buffer;
 };
-MacroSizes MacroSizesOf(Variant v) { return v == Variant::Avocet ? MacroSizes{488, 512} : MacroSizes{224, 256}; }
+MacroSizes MacroSizesOf(Variant v) {
+    const std::size_t field = halvoren::MacroLayoutOf(v).dataField;
+    return {field, std::max(field, v == Variant::Avocet ? std::size_t{512} : std::size_t{256})};
+}
 
 constexpr Byte kMacroKind = 16;
 // A slot whose macro is gone: profile 1 gets no function as 0,0,0,0, the other profiles
