@@ -4,6 +4,7 @@
 // ("XML\MacroEdit_Tern.xml") and its control names ("result_value_Tern").
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "macro/macro_record.h"
@@ -45,6 +46,19 @@ struct StepDialogResult {
     int capturedCode = 0;
 };
 
+// A key the capture took: its name, "Special" for a modifier (else empty), and the modifier
+// mask or the key code.
+struct CapturedKey {
+    std::string name, second;
+    int code = 0;
+    bool operator==(const CapturedKey&) const = default;
+};
+
+// What a raw keyboard event captures: only releases (key up 257, system key up 261) count;
+// Windows, Shift, Control and Alt give their modifier mask, any other key its key code in
+// the layout in force. Nothing for presses and for keys that stand for no key code.
+std::optional<CapturedKey> CaptureKeyRelease(int virtualKey, unsigned keyMessage);
+
 // Runs the dialog modally over the owner window (a page's host window; may be null) and
 // returns true when the user confirmed. `out` is written only then. `initial` prefills the
 // fields (text, text2, index) for a rename or an edit of an existing step.
@@ -55,7 +69,8 @@ class MacroEditDialog : public ui::WindowImplBase {
 public:
     MacroEditDialog(ui::NativeHandle owner, const MacroLayout& layout, StepDialogMode mode);
 
-    // Creates, runs and destroys the window; true on OK (see StepDialogResult).
+    // Creates, runs and destroys the window; true on OK, and then `out` holds the answer
+    // (see StepDialogResult). One run per object.
     bool Run(StepDialogResult& out, const StepDialogResult* initial = nullptr);
 
     std::string_view GetWindowClassName() const override { return className_; }
@@ -65,31 +80,39 @@ public:
     ui::LResult MessageHandler(ui::MsgId msg, ui::WParam w, ui::LParam l, bool& handled) override;
 
     StepDialogMode Mode() const { return mode_; }
-    // What OK would give back now.
-    StepDialogResult Result() const;
-    // The control of a base name with this dialog's suffix ("btn_ok" -> "btn_ok_Tern").
+    const std::string& Suffix() const { return suffix_; }
+    // While the window is open: what OK would give back now.
+    StepDialogResult Current() const;
+    // While the window is open: the control of a base name with this dialog's suffix
+    // ("btn_ok" finds "btn_ok_Tern").
     ui::CControlUI* Find(std::string_view baseName) const;
 
 private:
     void ShowMode();
-    void Clamp(ui::CEditUI* edit);
-    void KeepNameShort();
+    void Prefill();
+    void FocusFirstField();
+    void ClampNumber(ui::CEditUI* edit);
+    void KeepNameInField();
     void OnRawInput(ui::LParam l);
-    bool Confirm();
+    void ShowCaptured();
+    void Confirm();
+    void Cancel();
+    bool TakesKeyboard() const { return mode_ == StepDialogMode::CaptureKey; }
 
     ui::NativeHandle owner_;
-    const MacroLayout& layout_;
+    MacroLayout layout_;
     StepDialogMode mode_;
     std::string suffix_;
     std::string className_;
-    StepDialogResult initial_;
-    bool hasInitial_ = false;
+    std::optional<StepDialogResult> initial_;
+    StepDialogResult result_;
 
     ui::CEditUI* first_ = nullptr;
     ui::CEditUI* second_ = nullptr;
     ui::CComboUI* button_ = nullptr;
+    ui::CControlUI* ok_ = nullptr;
     std::string lastName_; // the last name that fitted the record's name field
-    int capturedCode_ = 0;
+    CapturedKey captured_;
 };
 
 } // namespace halvoren
