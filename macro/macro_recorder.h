@@ -53,8 +53,8 @@ public:
     // Begins a recording with an empty step list. The pointer is taken to be over the
     // record button, whose click started it.
     void Start();
-    // Ends the recording and removes the presses that have no release in it (a key still
-    // held when the recording stopped). Returns how many rows were removed.
+    // Ends the recording and removes what was still held when it stopped: a key's last
+    // presses without a release, a button's last rows. Returns how many rows were removed.
     std::size_t Stop();
 
     bool Recording() const { return state_ != kIdle; }

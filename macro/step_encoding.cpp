@@ -255,8 +255,8 @@ EstimateStart CapacityStart(MacroFamily family) {
     return {5, 3};
 }
 
-// Bytes a row adds to the estimate. Modifier rows add nothing (the pages never counted
-// them); the loop setting is reckoned at the Heron length's 3 bytes there.
+// Bytes a row adds to the estimate. Modifier rows add nothing; a Heron loop setting is
+// reckoned at 3 bytes, as its length field counts it.
 int EstimatedRowBytes(bool heron, std::uint8_t code) {
     if (IsButtonCode(code)) return 1;
     switch (code) {

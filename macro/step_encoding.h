@@ -71,10 +71,11 @@ std::optional<std::vector<std::uint8_t>> EncodeSteps(MacroFamily family, std::sp
                                                      const MacroLoop& loop, HeronStopMode stopMode,
                                                      std::size_t capacity);
 
-// Whether a step of bytesToAdd bytes may still be added to rows, by the estimate the pages
-// have always used before recording or inserting a step: a start for the stream's framing
-// and loop setting, then the rows' bytes, where modifier rows count nothing. The step fits
-// when the estimate plus bytesToAdd stays below capacity.
+// Whether a step of bytesToAdd bytes may still be added to rows, by the estimate the macro
+// pages check before recording or inserting a step: a start for the stream's framing and
+// loop setting, then the rows' bytes, where modifier rows count nothing. The step fits when
+// the estimate plus bytesToAdd stays below capacity. Being an estimate, it can pass rows
+// whose stream is longer than capacity (many modifier rows); EncodeSteps has the last word.
 bool CheckCapacity(MacroFamily family, std::span<const MacroStep> rows, const MacroLoop& loop,
                    std::size_t capacity, int bytesToAdd = 3);
 
