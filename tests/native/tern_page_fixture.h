@@ -1,0 +1,119 @@
+// The Tern page in the real main window with the real skin, against the device emulator:
+// the fixture the page's tests share (mouse page, macro editor).
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/main_frame.h"
+#include "app/shell_state.h"
+#include "macro/macro_collections.h"
+#include "mouse/mouse_page_tern.h"
+#include "mouse/pointer_settings.h"
+#include "mouse_test_support.h"
+#include "platform/native/file_dialog_native.h"
+#include "platform/native/shell_open_native.h"
+#include "ui/core/button.h"
+#include "ui/core/combo.h"
+#include "ui/core/paint_manager.h"
+#include "ui/core/resource_manager.h"
+#include "ui/core/slider.h"
+#include "ui/headless/headless.h"
+
+namespace mousetest {
+
+using Lines = std::vector<std::string>;
+
+class TernPageTest : public mousetest::EmulatedMouseTest {
+public:
+    void SetUp() override {
+        EmulatedMouseTest::SetUp();
+        if (IsSkipped()) return;
+        ui::CResourceManager::Instance().SetResourcePath(HALVOREN_FIXTURES_DIR "/../../skin/");
+        halvoren::Shell().config = halvoren::SkinConfig{};
+        halvoren::Shell().ternResetPending = 0;
+        platform::FileDialogScript() = {};
+        // The macro folder (beside the stand-in temp folder of the working folder) starts
+        // empty: every test begins with the program's default macros.
+        fs::remove_all(fs::current_path() / "CorVant_MacroBin");
+        halvoren::MacroCollectionsOf(Variant::Tern) = {};
+        platform::OpenedWebAddresses().clear();
+        BeforeStart();
+        frame = new halvoren::MainFrame();
+        ASSERT_TRUE(frame->Create(nullptr, "Halvoren", 0x10CF0000u, 0x00060000u, 0, 0, 1310, 749));
+        ui::headless::Paint(*frame); // the first layout starts reading every device
+        page = dynamic_cast<mouse::CDialogMouseTernSetting*>(frame->Page(Variant::Tern));
+        ASSERT_NE(page, nullptr) << "the factory makes the Tern page";
+        ASSERT_TRUE(Settle());
+        Control<ui::CComboUI>("device_combo")->SelectItem(3); // the user picks the Tern
+        ASSERT_TRUE(page->IsVisible());
+    }
+    void TearDown() override {
+        if (frame) {
+            Settle();
+            ui::headless::SetModalScript({});
+            ui::headless::Reset(); // closes the main window, which deletes itself
+        }
+        // The mouse's state and the pointer settings live as long as the process: leave
+        // them as a fresh process has them.
+        mouse::MouseState(Variant::Tern) = mouse::MouseDeviceState(Variant::Tern);
+        halvoren::MacroCollectionsOf(Variant::Tern) = {};
+        std::error_code ec;
+        fs::remove_all(fs::current_path() / "CorVant_MacroBin", ec);
+        halvoren::SharedPointerSettings() = {};
+        halvoren::Shell().ternResetPending = 0;
+        EmulatedMouseTest::TearDown();
+    }
+    virtual void BeforeStart() {}
+
+    // Pumps until no job runs, no notification waits and the Tern is not restarting.
+    bool Settle() {
+        int quiet = 0;
+        for (int i = 0; i < 1500; ++i) {
+            ui::headless::Pump();
+            const bool idle = !frame->IsBusy() && frame->GetPaintManager().PendingNotifications() == 0 &&
+                              halvoren::Shell().ternResetPending == 0;
+            quiet = idle ? quiet + 1 : 0;
+            if (quiet >= 25) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return false;
+    }
+    // What the device was sent while the action and everything it set off ran.
+    Lines CallsOf(const std::function<void()>& action) {
+        StartTrace();
+        action();
+        EXPECT_TRUE(Settle());
+        return TakeTrace();
+    }
+    template <class T = ui::CControlUI>
+    T* Control(const std::string& name) {
+        auto* c = dynamic_cast<T*>(frame->GetPaintManager().FindControl(name));
+        EXPECT_NE(c, nullptr) << name;
+        return c;
+    }
+    void Click(const std::string& name) { ASSERT_TRUE(Control<ui::CButtonUI>(name)->Activate()) << name; }
+    void Select(const std::string& name, bool on = true) { Control<ui::COptionUI>(name)->Selected(on); }
+    void MoveSlider(const std::string& name, int value) {
+        auto* slider = Control<ui::CSliderUI>(name);
+        slider->SetValue(value);
+        frame->GetPaintManager().SendNotify(slider, ui::notify::ValueChanged);
+    }
+    void Send(const std::string& name, const char* type) { frame->GetPaintManager().SendNotify(Control(name), type); }
+    mouse::MouseDeviceState& State() { return page->State(); }
+    static std::string Open() { return "InitMCUDevice_Tern(12058,43009,1) -> 0"; }
+    static Lines Without(const Lines& lines, const std::string& prefix) {
+        Lines out;
+        for (const auto& l : lines)
+            if (l.rfind(prefix, 0) != 0) out.push_back(l);
+        return out;
+    }
+
+    halvoren::MainFrame* frame = nullptr;
+    mouse::CDialogMouseTernSetting* page = nullptr;
+};
+
+} // namespace mousetest
