@@ -1,13 +1,19 @@
 // Shows one of the program's windows over a backdrop of the main window's skin, in a given
 // language, so `make screenshots` can picture dialogs that otherwise need a device and a
 // user's clicks to appear. Developer tool; not installed with the program.
-// Usage: skin_preview.exe <program folder> <language file> message|colorpicker|progress
+// Usage: skin_preview.exe <program folder> <language file> <window>
+// where <window> is message, colorpicker, progress, macroedit<mode number> (the Tern's step
+// value dialog asking in that mode), namemenu, namemenufile or contentmenu (the macro
+// editors' popup menus).
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "app/read_progress.h"
 #include "app/warrning_message.h"
 #include "lighting/color_picker.h"
+#include "macro/macro_edit_dialog.h"
+#include "ui/core/menu.h"
 #include "ui/core/resource_manager.h"
 #include "ui/core/window.h"
 #include "ui/win32/text_convert.h"
@@ -24,7 +30,7 @@ public:
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: skin_preview <program folder> <language file> message|colorpicker|progress\n");
+        std::fprintf(stderr, "usage: skin_preview <program folder> <language file> message|colorpicker|progress|macroedit<mode>|namemenu|namemenufile|contentmenu\n");
         return 2;
     }
     const std::string folder = ui::win32::Narrow(argv[1]);
@@ -49,6 +55,22 @@ int wmain(int argc, wchar_t** argv) {
     } else if (what == "progress") {
         auto* progress = new halvoren::ReadProgress(&backdrop);
         if (!progress->Open()) return 1;
+        return ui::RunMessageLoop();
+    } else if (what.rfind("macroedit", 0) == 0) {
+        // Each question as it opens; the key and the movement as when an existing step is
+        // edited, so their fields show what they hold.
+        const auto mode = static_cast<halvoren::StepDialogMode>(std::atoi(what.c_str() + 9));
+        halvoren::StepDialogResult initial;
+        if (mode == halvoren::StepDialogMode::CaptureKey) initial = {"Shift", "Special", 0x02, -1, 0x02};
+        if (mode == halvoren::StepDialogMode::Movement) initial = {"12", "-4"};
+        halvoren::StepDialogResult out;
+        halvoren::RunStepDialog(backdrop.GetHWND(), halvoren::MacroLayoutOf(halvoren::Variant::Tern), mode, out, &initial);
+    } else if (what == "namemenu" || what == "namemenufile" || what == "contentmenu") {
+        const char* skin = what == "namemenu" ? "XML\\MacroNameMenu.xml"
+                           : what == "namemenufile" ? "XML\\MacroNameMenu_File.xml"
+                                                    : "XML\\MacroContentMenu.xml";
+        const ui::Rect at = backdrop.GetWindowRect();
+        if (!ui::CMenuWnd::Open(backdrop.GetPaintManager().GetRoot(), skin, {at.left + 520, at.top + 300})) return 1;
         return ui::RunMessageLoop();
     } else {
         return 2;
