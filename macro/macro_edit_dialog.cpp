@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 
 #include "keys/key_names.h"
 #include "keys/virtual_keys.h"
@@ -63,15 +64,18 @@ int Digits(int n) {
     return d;
 }
 
-// The number a field holds, inside the range: "" and a lone "-" count as 0, a number too
-// large for an int as the nearer end.
-int NumberIn(std::string_view text, Range r) {
+// The whole number a field holds: "" and a lone "-" count as 0, a number too large for the
+// parse as one just past the nearer end.
+long long WholeNumber(std::string_view text) {
     long long v = 0;
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec == std::errc::result_out_of_range) v = text.starts_with('-') ? r.lo : r.hi;
-    else if (ec != std::errc() || ptr != end) v = 0;
-    return static_cast<int>(std::clamp<long long>(v, r.lo, r.hi));
+    if (ec == std::errc::result_out_of_range) return text.starts_with('-') ? LLONG_MIN : LLONG_MAX;
+    return ec == std::errc() && ptr == end ? v : 0;
+}
+
+int NumberIn(std::string_view text, Range r) {
+    return static_cast<int>(std::clamp<long long>(WholeNumber(text), r.lo, r.hi));
 }
 
 // Names are stored as UTF-16 units; a character outside the basic plane takes two.
@@ -239,11 +243,11 @@ void MacroEditDialog::ShowCaptured() {
 }
 
 void MacroEditDialog::ClampNumber(ui::CEditUI* edit) {
-    const std::string& text = edit->GetText();
-    if (text.empty() || text == "-") return; // still being typed
     const Range range = IsMovement(mode_) ? Range{kMoveMin, kMoveMax} : Range{0, layout_.delayLimit};
-    const int value = NumberIn(text, range);
-    if (std::to_string(value) != text && (value == range.lo || value == range.hi)) edit->SetText(std::to_string(value));
+    const long long value = WholeNumber(edit->GetText());
+    // Out of range: the field shows the end it went past ("" and "-" are still being typed).
+    if (value < range.lo) edit->SetText(std::to_string(range.lo));
+    else if (value > range.hi) edit->SetText(std::to_string(range.hi));
 }
 
 void MacroEditDialog::KeepNameInField() {
