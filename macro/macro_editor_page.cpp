@@ -40,6 +40,16 @@ ui::NativeHandle WindowOf(ui::CPaintManagerUI* pm) {
     return window ? window->GetHWND() : nullptr;
 }
 
+// The control of that name in a subtree: the editor finds its own controls before its
+// window knows them (it is built while the mouse page's skin is).
+ui::CControlUI* FindInTree(ui::CControlUI* root, const std::string& name) {
+    if (!root) return nullptr;
+    if (ui::EqualsNoCase(root->GetName(), name)) return root;
+    for (int i = 0; i < root->GetChildCount(); ++i)
+        if (ui::CControlUI* c = FindInTree(root->GetChildAt(i), name)) return c;
+    return nullptr;
+}
+
 bool IsWithin(const ui::CControlUI* control, const ui::CControlUI* ancestor) {
     for (const ui::CControlUI* c = control; c; c = c->GetParent())
         if (c == ancestor) return true;
@@ -94,9 +104,10 @@ ui::CControlUI* MacroEditorPage::CreateControl(const std::string& className) {
 }
 
 ui::CControlUI* MacroEditorPage::Find(std::string_view baseName) const {
-    if (!pm_) return nullptr;
-    ui::CControlUI* c = pm_->FindControl(std::string(baseName) + "_" + suffix_);
-    return c && IsWithin(c, this) ? c : nullptr;
+    const std::string name = std::string(baseName) + "_" + suffix_;
+    if (pm_)
+        if (ui::CControlUI* c = pm_->FindControl(name); c && IsWithin(c, this)) return c;
+    return FindInTree(const_cast<MacroEditorPage*>(this), name);
 }
 
 bool MacroEditorPage::FromNames(ui::CControlUI* sender) const { return names_ && IsWithin(sender, names_); }
