@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "app/main_frame.h"
+#include "keys/key_names.h"
+#include "keys/mouse_buttons.h"
+#include "macro/macro_list_ui.h"
+#include "macro/step_encoding.h"
 #include "ui/core/list.h"
 #include "ui/core/resource_manager.h"
 #include "ui/win32/gdi_renderer.h"
@@ -131,6 +135,39 @@ int wmain(int argc, wchar_t** argv) {
     const double cpu1 = CpuMs();
     frame->GetPaintManager().RemoveNotifier(&watch);
     std::printf("idle for 3 s: %.1f ms of CPU, %d timer messages\n", cpu1 - cpu0, timers);
+
+    // The Tern page's macro editor: its step list filled with 100 rows (a long recording
+    // shown) and the window repainted.
+    if (auto* tabs = dynamic_cast<ui::CTabLayoutUI*>(frame->GetPaintManager().FindControl("tab_switch")))
+        tabs->SelectItem(3);
+    if (auto* sections = dynamic_cast<ui::CTabLayoutUI*>(frame->GetPaintManager().FindControl("Setting_switch_Tern")))
+        sections->SelectItem(1);
+    if (auto* steps = dynamic_cast<halvoren::MacroListUI*>(frame->GetPaintManager().FindControl("Macro_Content_list_Tern"))) {
+        halvoren::StepNames names;
+        names.key = [](int code) { return std::string(halvoren::KeyCodeName(code)); };
+        names.button = [](int code) { return halvoren::MouseButtonTextRef(code); };
+        std::vector<halvoren::MacroStep> rows;
+        for (int i = 0; i < 100; ++i) {
+            const std::uint8_t code = i % 3 == 0 ? 0x82 : i % 3 == 1 ? 0xFE : 0x02;
+            const int value = code == 0xFE ? 40 + i : 4 + i % 26;
+            rows.push_back({code, value, halvoren::StepRowText(halvoren::MacroFamily::Tern, code, value, names)});
+        }
+        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        Pump(100, nullptr);
+        std::vector<double> fills;
+        for (int i = 0; i < 20; ++i) {
+            QueryPerformanceCounter(&a);
+            steps->SetRows(rows);
+            UpdateWindow(h);
+            QueryPerformanceCounter(&b);
+            fills.push_back(Ms(a, b, f));
+            steps->RemoveAllRows();
+            UpdateWindow(h);
+        }
+        std::sort(fills.begin(), fills.end());
+        std::printf("macro step list filled with 100 rows and repainted: median %.2f ms (min %.2f, max %.2f)\n",
+                    fills[fills.size() / 2], fills.front(), fills.back());
+    }
 
     // A 500-row list over the page (a long macro step list), focused, row 200 selected at
     // the bottom of the view: each Down key moves the selection one row, scrolls the list by

@@ -26,6 +26,14 @@ hv_fresh_devices() {
     export HALVOREN_DEVSIM_DIR="$HV_WORK/state"
 }
 
+# The user's macro folder in the Wine prefix removed: the program starts with its default
+# macros, as on a first run.
+hv_fresh_macros() {
+    find "${WINEPREFIX:-$HV_ROOT/build/wineprefix}/drive_c/users" -maxdepth 4 -type d -name CorVant_MacroBin \
+        -exec rm -rf {} + 2>/dev/null
+    return 0
+}
+
 hv_start() {
     mkdir -p "$HV_WORK"
     rm -f "$HV_INSPECT"
@@ -50,6 +58,12 @@ hv_wait_control() {
 # Rectangle of the n-th (1-based) control of a class, e.g. the rows of an open drop-down.
 hv_nth_rect() {
     awk -F'\t' -v cls="$1" -v want="$2" '$3==cls {n++; if (n==want) {print $4; exit}}' "$HV_INSPECT"
+}
+
+# Rectangle of the first visible control of a class whose text ends with the given text
+# (list rows and tree nodes have no names). Usage: hv_text_rect CLASS TEXT
+hv_text_rect() {
+    awk -F'\t' -v cls="$1" -v t="$2" '$3==cls && $5=="1" && substr($9, length($9)-length(t)+1)==t {print $4; exit}' "$HV_INSPECT"
 }
 
 # Prints one column of a control's inspector line: rect, visible, enabled, selected, value, text.

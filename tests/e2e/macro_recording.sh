@@ -8,13 +8,9 @@ HV_WORK="$HV_ROOT/build/e2e/macro_recording"
 
 hv_fresh_devices
 # The user's macro folder starts empty: the program copies its defaults on first use.
+hv_fresh_macros
 prefix=${WINEPREFIX:-$HV_ROOT/build/wineprefix}
-find "$prefix/drive_c/users" -maxdepth 4 -type d -name CorVant_MacroBin -exec rm -rf {} + 2>/dev/null
 
-# The rectangle of the first control of a class whose text ends with the given text.
-rect_of_text() {
-    awk -F'\t' -v cls="$1" -v t="$2" '$3==cls && substr($9, length($9)-length(t)+1)==t && $5=="1" {print $4; exit}' "$HV_INSPECT"
-}
 rows_ending() {
     awk -F'\t' -v t="$1" '$3=="ListLabelElement" && substr($9, length($9)-length(t)+1)==t' "$HV_INSPECT" | wc -l
 }
@@ -26,7 +22,7 @@ hv_click device_combo && sleep 0.4 && hv_click device_item_tern || fail "cannot 
 hv_wait_control macro_manager_Tern || fail "the Tern page is not shown"
 hv_click macro_manager_Tern && hv_wait_control recordButton_Tern || fail "no macro editor"
 # The default macros were copied and are listed.
-[ -n "$(rect_of_text ListLabelElement Burst)" ] || fail "the default macros are not listed"
+[ -n "$(hv_text_rect ListLabelElement Burst)" ] || fail "the default macros are not listed"
 
 # A new macro through the step dialog.
 hv_click AddMacroButton_Tern && hv_wait_window MacroEdit_Tern || fail "no name dialog"
@@ -35,7 +31,7 @@ xdotool type --delay 60 "Rec"
 sleep 0.3
 hv_click btn_ok_Tern || fail "no OK button"
 hv_wait_control recordButton_Tern && sleep 0.5
-[ -n "$(rect_of_text ListLabelElement Rec)" ] || fail "the new macro is not listed"
+[ -n "$(hv_text_rect ListLabelElement Rec)" ] || fail "the new macro is not listed"
 
 hv_click delay_no_Tern || fail "no delay choice"
 hv_click recordButton_Tern || fail "no record button"
