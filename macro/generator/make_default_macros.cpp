@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,24 @@ Example Burst() {
     return e;
 }
 
+// The file as the program reads it: the same names, and steps that decode to the rows.
+bool ReadsBack(const std::filesystem::path& path, const MacroLayout& layout, const std::vector<Example>& examples) {
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const MacroList list = ParseMacroRecords(layout, bytes);
+    bool ok = list.size() == examples.size();
+    for (std::size_t i = 0; ok && i < list.size(); ++i) {
+        const DecodedSteps d = DecodeSteps(layout.family, list[i].data, {});
+        ok = d.complete && d.loop == MacroLoop{LoopMode::Count, 1} && d.rows.size() == examples[i].rows.size();
+        for (std::size_t k = 0; ok && k < d.rows.size(); ++k)
+            ok = d.rows[k].code == examples[i].rows[k].code && d.rows[k].value == examples[i].rows[k].value;
+        for (std::size_t c = 0; ok && examples[i].name[c]; ++c)
+            ok = c < list[i].name.size() && list[i].name[c] == static_cast<char16_t>(examples[i].name[c]);
+    }
+    if (!ok) std::fprintf(stderr, "%s does not read back as written\n", path.string().c_str());
+    return ok;
+}
+
 bool Write(const std::filesystem::path& path, const MacroLayout& layout, const std::vector<Example>& examples) {
     MacroList list;
     for (const Example& e : examples) {
@@ -78,9 +97,12 @@ bool Write(const std::filesystem::path& path, const MacroLayout& layout, const s
     const SerializedMacros s = SerializeMacroRecords(layout, list);
     if (!s.ok) return false;
     std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(s.bytes.data(), static_cast<std::streamsize>(s.bytes.size()));
-    return static_cast<bool>(out);
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(s.bytes.data(), static_cast<std::streamsize>(s.bytes.size()));
+        if (!out) return false;
+    }
+    return ReadsBack(path, layout, examples);
 }
 
 } // namespace
