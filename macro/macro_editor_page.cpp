@@ -238,11 +238,11 @@ void MacroEditorPage::OpenMenu(ui::CControlUI* owner, ui::Point at) {
         const ui::Point origin = pm_->GetHost()->HostClientOrigin();
         screen = {at.x + origin.x, at.y + origin.y};
     }
-    ui::CMenuWnd* menu = ui::CMenuWnd::Open(owner, names ? "XML\\MacroNameMenu.xml" : "XML\\MacroContentMenu.xml", screen);
-    if (!menu) return;
-    // The file arrangement has no files to create.
-    if (names && !dynamic_cast<ui::CTreeViewUI*>(names_))
-        if (ui::CControlUI* item = menu->GetPaintManager().FindControl("menu_Name_New_File")) item->SetVisible(false);
+    // The file arrangement has no files to create: its name menu has no "New file".
+    const char* skin = !names ? "XML\\MacroContentMenu.xml"
+                       : dynamic_cast<ui::CTreeViewUI*>(names_) ? "XML\\MacroNameMenu.xml"
+                                                                : "XML\\MacroNameMenu_File.xml";
+    ui::CMenuWnd::Open(owner, skin, screen);
 }
 
 // --- dialogs and names ---

@@ -29,8 +29,8 @@ halvoren::MacroStore& MousePage::Store() {
 
 void MousePage::Tell(std::string_view textId, std::string_view detail) {
     std::string text = ui::CResourceManager::Instance().Resolve(textId);
-    if (!detail.empty()) text += "\n" + std::string(detail);
-    ui::DebugLog("macro: " + text);
+    if (!detail.empty()) text.append("\n").append(detail);
+    ui::DebugLog(std::string("macro: ").append(text));
     if (owner_) halvoren::WarrningMessage::Show(owner_, text);
 }
 

@@ -70,11 +70,9 @@ public:
             Ok(w);
         };
     }
-    // A message box: OK, and its text kept.
-    Answer Message() {
-        return [this](ui::WindowImplBase& w) {
-            w.Close(1);
-        };
+    // A message box: OK.
+    static Answer Message() {
+        return [](ui::WindowImplBase& w) { w.Close(1); };
     }
 
     ui::CListUI* Names() { return Control<ui::CListUI>("Macro_Info_list_Tern"); }
