@@ -1,6 +1,7 @@
 // Native stand-ins: folders in the build folder's working directory, no COM, no device
 // notifications (tests deliver them directly).
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
@@ -8,7 +9,12 @@
 
 namespace platform {
 
-std::string TempFolder() { return (std::filesystem::current_path() / "Temp").string() + "/"; }
+// Tests running in parallel processes give each process its own temp folder (and with it
+// its own macro folder beside it) through HALVOREN_NATIVE_TEMP.
+std::string TempFolder() {
+    if (const char* own = std::getenv("HALVOREN_NATIVE_TEMP"); own && *own) return std::string(own) + "/";
+    return (std::filesystem::current_path() / "Temp").string() + "/";
+}
 std::string LocalAppDataFolder() { return (std::filesystem::current_path() / "LocalAppData").string(); }
 
 bool CreateFolders(const std::string& path) {

@@ -98,7 +98,7 @@ public:
         ASSERT_TRUE(Settle());
     }
     void SendFromSteps(const char* type) { frame->GetPaintManager().SendNotify(Steps(), type); }
-    fs::path MacroFile() { return fs::current_path() / "CorVant_MacroBin" / "MacroMouseTernData.hex"; }
+    fs::path MacroFile() { return files_ / "CorVant_MacroBin" / "MacroMouseTernData.hex"; }
     // The stream bytes of record n of the saved macro file, up to its last non-zero byte.
     Bytes SavedStream(std::size_t n) {
         const Bytes file = mousetest::ReadBytes(MacroFile());
@@ -317,6 +317,35 @@ TEST_F(MacroEditorTest, AMacroTheDeviceStoresFollowsEditsRenamesAndTheDelete) {
               removal.end())
         << ::testing::PrintToString(removal);
     EXPECT_TRUE(State().macros.empty());
+}
+
+TEST_F(MacroEditorTest, ExportAndImportGoThroughTheFileDialogs) {
+    NewMacro("One");
+    NewMacro("Two");
+    const std::string all = (files_ / "all.hex").string();
+    const std::string single = (files_ / "one.hex").string();
+    platform::FileDialogScript().answers = {all};
+    frame->GetPaintManager().SendNotify(Names(), "menu_Name_Export");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(mousetest::ReadBytes(all), mousetest::ReadBytes(MacroFile()));
+
+    Names()->SelectItem(0);
+    platform::FileDialogScript().answers = {single};
+    frame->GetPaintManager().SendNotify(Names(), "menu_Name_Export_Single");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(mousetest::ReadBytes(single).size(), 240u);
+
+    // One macro is appended even when its name is taken; a whole file replaces the list.
+    platform::FileDialogScript().answers = {single};
+    frame->GetPaintManager().SendNotify(Names(), "menu_Name_Import_Single");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(NameTexts(), (std::vector<std::string>{"One", "Two", "One"}));
+    platform::FileDialogScript().answers = {single};
+    frame->GetPaintManager().SendNotify(Names(), "menu_Name_Import");
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(NameTexts(), (std::vector<std::string>{"One"}));
+    EXPECT_EQ(mousetest::ReadBytes(MacroFile()), mousetest::ReadBytes(single));
+    EXPECT_EQ(platform::FileDialogScript().shown, (std::vector<std::string>{"save", "save", "open", "open"}));
 }
 
 } // namespace

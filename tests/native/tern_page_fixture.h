@@ -36,9 +36,9 @@ public:
         halvoren::Shell().config = halvoren::SkinConfig{};
         halvoren::Shell().ternResetPending = 0;
         platform::FileDialogScript() = {};
-        // The macro folder (beside the stand-in temp folder of the working folder) starts
-        // empty: every test begins with the program's default macros.
-        fs::remove_all(fs::current_path() / "CorVant_MacroBin");
+        // The macro folder (beside the temp folder) is the test's own and starts empty:
+        // every test begins with the program's default macros.
+        setenv("HALVOREN_NATIVE_TEMP", (files_ / "Temp").c_str(), 1);
         halvoren::MacroCollectionsOf(Variant::Tern) = {};
         platform::OpenedWebAddresses().clear();
         BeforeStart();
@@ -61,8 +61,7 @@ public:
         // them as a fresh process has them.
         mouse::MouseState(Variant::Tern) = mouse::MouseDeviceState(Variant::Tern);
         halvoren::MacroCollectionsOf(Variant::Tern) = {};
-        std::error_code ec;
-        fs::remove_all(fs::current_path() / "CorVant_MacroBin", ec);
+        unsetenv("HALVOREN_NATIVE_TEMP");
         halvoren::SharedPointerSettings() = {};
         halvoren::Shell().ternResetPending = 0;
         EmulatedMouseTest::TearDown();
