@@ -117,6 +117,11 @@ bool MacroEditorPage::FromSteps(ui::CControlUI* sender) const { return steps_ &&
 
 void MacroEditorPage::Notify(ui::TNotifyUI& msg) {
     ui::CControlUI* sender = msg.pSender;
+    if (!sender && ui::EqualsNoCase(msg.sType, "Change_Language_Profile")) {
+        // Button names in the rows are words of the language in force.
+        if (!Recording()) ShowSteps();
+        return;
+    }
     if (!sender || !IsWithin(sender, this)) return;
     const std::string& type = msg.sType;
     std::string name = sender->GetName();

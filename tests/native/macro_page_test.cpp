@@ -348,4 +348,21 @@ TEST_F(MacroEditorTest, ExportAndImportGoThroughTheFileDialogs) {
     EXPECT_EQ(platform::FileDialogScript().shown, (std::vector<std::string>{"save", "save", "open", "open"}));
 }
 
+TEST_F(MacroEditorTest, StepRowsFollowALanguageChange) {
+    NewMacro("Click");
+    Names()->SelectItem(0);
+    Insert(3);
+    ui::CResourceManager& texts = ui::CResourceManager::Instance();
+    const std::string before = texts.Resolve("*054");
+    ASSERT_NE(Steps()->Row(0).text.find(before), std::string::npos);
+    texts.SetText("*054", "Bouton gauche");
+    frame->GetPaintManager().SendNotify(nullptr, "Change_Language_Profile", 0, 0, true);
+    const bool settled = Settle();
+    const std::string after = Steps()->Row(0).text;
+    texts.SetText("*054", before);
+    ASSERT_TRUE(settled);
+    EXPECT_NE(after.find("Bouton gauche"), std::string::npos) << after;
+    EXPECT_EQ(Steps()->RowCount(), 3);
+}
+
 } // namespace
