@@ -136,8 +136,11 @@ bool MacroEditDialog::Run(StepDialogResult& out, const StepDialogResult* initial
     if (initial) initial_ = *initial;
     const std::string title = ui::CResourceManager::Instance().Resolve(view->title);
     if (!Create(owner_, title, ui::style::Popup, ui::style::ExToolWindow)) return false;
-    // The modal run destroys the window when it ends.
-    if (ShowModal() != 1) return false;
+    // The modal run destroys the window when it ends; the keyboard's raw input it took goes
+    // back to nobody.
+    const bool confirmed = ShowModal() == 1;
+    if (TakesKeyboard()) platform::ReleaseRawInput(true, false);
+    if (!confirmed) return false;
     out = result_;
     return true;
 }

@@ -72,12 +72,11 @@ MacroEditorPage::MacroEditorPage(ui::CPaintManagerUI* pm, Variant variant, Macro
     if (pm_) {
         pm_->AddNotifier(this);
         pm_->AddMessageFilter(this);
-        // Key and button events reach the recorder also while another window is in front.
-        platform::RegisterRawInput(WindowOf(pm_), true, true);
     }
 }
 
 MacroEditorPage::~MacroEditorPage() {
+    if (Recording()) platform::ReleaseRawInput(true, true);
     if (pm_) {
         pm_->RemoveNotifier(this);
         pm_->RemoveMessageFilter(this);
@@ -534,13 +533,16 @@ void MacroEditorPage::StartRecording() {
     names_->SetEnabled(false);
     recorder_.SetContext({layout_.family, layout_.dataField, CurrentLoop(), names_for_rows_});
     recorder_.Start();
-    // The step dialog's key capture may have taken the keyboard's raw input meanwhile.
+    // Key and button events reach the recorder also while another window is in front. The
+    // program asks for them only while it records: an idle program has no business with
+    // every key typed on the machine.
     platform::RegisterRawInput(WindowOf(pm_), true, true);
     if (pm_) pm_->SetFocus(steps_);
 }
 
 void MacroEditorPage::StopRecording() {
     recorder_.Stop();
+    platform::ReleaseRawInput(true, true);
     ShowRecordButton(false);
     for (const char* name : {"macro_edit_layout", "AddMacroButton", "DeleteMacroButton", "macro_insert_combo"})
         if (ui::CControlUI* c = Find(name)) c->SetEnabled(true);

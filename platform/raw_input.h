@@ -37,6 +37,8 @@ struct RawInputEvent {
 // window is not in the foreground. Registrations are per process: the last window that asked
 // for a kind of input gets it, so a window that lent it to another one asks again.
 bool RegisterRawInput(void* window, bool keyboard, bool mouse);
+// Gives the registration of a kind back: the process no longer receives that input.
+void ReleaseRawInput(bool keyboard, bool mouse);
 
 // The event behind a WM_INPUT message's lParam; nothing when its data cannot be fetched.
 std::optional<RawInputEvent> ReadRawInput(std::intptr_t lParam);

@@ -20,6 +20,11 @@ bool RegisterRawInput(void* window, bool keyboard, bool mouse) {
     return true;
 }
 
+void ReleaseRawInput(bool keyboard, bool mouse) {
+    if (keyboard) g_keyboard = {};
+    if (mouse) g_mouse = {};
+}
+
 std::optional<RawInputEvent> ReadRawInput(std::intptr_t lParam) {
     if (lParam == 0) return std::nullopt;
     return *reinterpret_cast<const RawInputEvent*>(lParam);

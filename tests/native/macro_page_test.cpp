@@ -263,18 +263,28 @@ TEST_F(MacroEditorTest, RecordingTakesKeysAndClicksButNotTheRecordButtonsOwnClic
                                      0x00, 0x1E, 0x22, 0xFE, 0x00, 0x1E, 0xFC, 0x00}));
 }
 
-TEST_F(MacroEditorTest, RecordingRegistersRawInputAgainAfterTheKeyCaptureTookIt) {
+TEST_F(MacroEditorTest, RawInputIsAskedForOnlyWhileRecordingOrCapturingAKey) {
     NewMacro("Keys");
     Names()->SelectItem(0);
-    answers = {Release(0x41)};
-    Insert(0); // the step dialog's key capture asks for the keyboard
-    ASSERT_NE(platform::LastKeyboardRegistration().window, nullptr);
-    EXPECT_NE(platform::LastKeyboardRegistration().window, frame->GetHWND());
+    platform::ForgetRawInputRegistrations();
+    ui::NativeHandle captureWindow = nullptr;
+    answers = {[&](ui::WindowImplBase& w) {
+        captureWindow = platform::LastKeyboardRegistration().window;
+        EXPECT_EQ(captureWindow, w.GetHWND()) << "the key capture takes the keyboard";
+        Release(0x41)(w);
+    }};
+    Insert(0);
+    EXPECT_NE(captureWindow, nullptr);
+    EXPECT_EQ(platform::LastKeyboardRegistration().window, nullptr) << "given back when the dialog closes";
+    // Recording takes both again, also after the capture had the keyboard, and gives them
+    // back when it stops.
     Click("recordButton_Tern");
     EXPECT_EQ(platform::LastKeyboardRegistration().window, frame->GetHWND());
     EXPECT_EQ(platform::LastMouseRegistration().window, frame->GetHWND());
     Click("recordButton_Tern");
     ASSERT_TRUE(Settle());
+    EXPECT_EQ(platform::LastKeyboardRegistration().window, nullptr);
+    EXPECT_EQ(platform::LastMouseRegistration().window, nullptr);
 }
 
 TEST_F(MacroEditorTest, AMacroTheDeviceStoresFollowsEditsRenamesAndTheDelete) {

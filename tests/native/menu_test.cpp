@@ -59,12 +59,17 @@ TEST_F(MenuTest, ClickingAnItemNotifiesTheOwnerControlAndCloses) {
     ui::CMenuWnd* menu = ui::CMenuWnd::Open(list, "skins\\menu.xml", {1850, 1020});
     ASSERT_NE(menu, nullptr);
     const ui::NativeHandle h = menu->GetHWND();
-    // Opened near the bottom-right corner: it sits above and left of the point.
+    // Opened near the bottom-right corner: it sits above and left of the point, its
+    // shadow under it for as long as it is open.
     EXPECT_EQ(menu->GetWindowRect(), (ui::Rect{1670, 920, 1850, 1020}));
+    ASSERT_EQ(ui::headless::DropShadows().size(), 1u);
+    EXPECT_EQ(ui::headless::DropShadows()[0].popup, h);
+    EXPECT_EQ(ui::headless::DropShadows()[0].popupRect, menu->GetWindowRect());
     ui::headless::Pump();
     menu->GetPaintManager().LayoutIfNeeded();
     ui::headless::ClickControl(*menu, menu->GetPaintManager().FindControl("menu_Name_Delete"));
     EXPECT_FALSE(ui::headless::IsWindow(h));
+    EXPECT_TRUE(ui::headless::DropShadows().empty());
     ASSERT_EQ(owner.received.size(), 1u);
     EXPECT_EQ(owner.received[0], "menu_Name_Delete@macro_list");
 }
@@ -76,6 +81,7 @@ TEST_F(MenuTest, EscapeAndLosingActivationCloseWithoutChoosing) {
     const ui::NativeHandle h1 = first->GetHWND();
     ui::headless::KeyPress(*first, ui::key::Escape);
     EXPECT_FALSE(ui::headless::IsWindow(h1));
+    EXPECT_TRUE(ui::headless::DropShadows().empty());
 
     ui::CMenuWnd* second = ui::CMenuWnd::Open(list, "skins\\menu.xml", {10, 10});
     ASSERT_NE(second, nullptr);

@@ -51,7 +51,11 @@ CMenuWnd* CMenuWnd::Open(CControlUI* owner, std::string skinFile, Point screenPo
         return nullptr;
     }
     const Size size = menu->m_pm.GetScaledInitSize();
-    menu->MoveWindow(PlacePopup(size, screenPoint, WorkAreaAt(screenPoint)));
+    const Rect placed = PlacePopup(size, screenPoint, WorkAreaAt(screenPoint));
+    menu->MoveWindow(placed);
+    // The menu never moves or changes size while open: its shadow is made once, from the
+    // screen as it is before the menu shows.
+    menu->shadow_ = CreateDropShadow(menu->GetHWND(), placed);
     menu->ShowWindow(true, true);
     return menu;
 }
@@ -138,6 +142,8 @@ LResult CMenuWnd::HandleMessage(MsgId m, WParam w, LParam l) {
 }
 
 void CMenuWnd::OnFinalMessage(NativeHandle hwnd) {
+    DestroyDropShadow(shadow_);
+    shadow_ = nullptr;
     WindowImplBase::OnFinalMessage(hwnd);
     delete this;
 }

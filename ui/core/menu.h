@@ -3,7 +3,8 @@
 // control (queued to the owner's window) and closes the menu; Escape, a click elsewhere
 // (the menu loses activation) or choosing an item closes it too. From the keyboard, Up and
 // Down highlight the rows that can be chosen (wrapping at the ends), Home and End the first
-// and last of them, and Return chooses the highlighted row as a click would.
+// and last of them, and Return chooses the highlighted row as a click would. A soft drop
+// shadow lies under it while it is open.
 #pragma once
 
 #include <string>
@@ -46,6 +47,7 @@ private:
     int ownerWatch_ = 0;
     std::string skin_;
     bool closing_ = false;
+    NativeHandle shadow_ = nullptr; // the drop shadow, closed with the menu
 };
 
 } // namespace ui

@@ -135,4 +135,13 @@ Size ScreenSize();
 // Work area (screen minus task bar) of the monitor that holds the point.
 Rect WorkAreaAt(Point screenPoint);
 
+// A soft shadow around a popup (the menus): a window of its own that never takes the focus
+// or input, made before the popup is shown (which then comes out on top of it) and closed
+// with it. Null when the system cannot draw one; the popup works without it.
+NativeHandle CreateDropShadow(NativeHandle popup, const Rect& popupScreenRect);
+void DestroyDropShadow(NativeHandle shadow);
+// How far the shadow reaches beyond the popup, and how far it falls downwards (logical px).
+inline constexpr int kDropShadowSpread = 8;
+inline constexpr int kDropShadowDrop = 2;
+
 } // namespace ui

@@ -39,6 +39,12 @@ bool IsWindow(NativeHandle h);
 bool IsWindowVisible(NativeHandle h);
 bool IsWindowEnabled(NativeHandle h);
 std::vector<CWindowWnd*> Windows();
+// The drop shadows that exist now: the popup each belongs to and the popup's rectangle.
+struct DropShadow {
+    NativeHandle popup;
+    Rect popupRect;
+};
+std::vector<DropShadow> DropShadows();
 
 // One recorded drawing call.
 struct PaintOp {

@@ -1,5 +1,6 @@
 // Native half of CWindowWnd for native tests: an in-memory window list, one message
 // queue (safe to post from any thread), a virtual clock for timers.
+#include <memory>
 #include <algorithm>
 #include <deque>
 #include <map>
@@ -264,7 +265,31 @@ void PostQuit(int code) {
 Size ScreenSize() { return {1920, 1080}; }
 Rect WorkAreaAt(Point) { return {0, 0, 1920, 1040}; }
 
+namespace {
+std::vector<std::pair<std::unique_ptr<int>, headless::DropShadow>>& Shadows() {
+    static std::vector<std::pair<std::unique_ptr<int>, headless::DropShadow>> all;
+    return all;
+}
+} // namespace
+
+NativeHandle CreateDropShadow(NativeHandle popup, const Rect& rc) {
+    if (!popup) return nullptr;
+    Shadows().emplace_back(std::make_unique<int>(0), headless::DropShadow{popup, rc});
+    return Shadows().back().first.get();
+}
+
+void DestroyDropShadow(NativeHandle shadow) {
+    auto& all = Shadows();
+    all.erase(std::remove_if(all.begin(), all.end(), [&](const auto& s) { return s.first.get() == shadow; }), all.end());
+}
+
 namespace headless {
+
+std::vector<DropShadow> DropShadows() {
+    std::vector<DropShadow> out;
+    for (const auto& s : Shadows()) out.push_back(s.second);
+    return out;
+}
 
 int Pump() {
     int delivered = 0;
