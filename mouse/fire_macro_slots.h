@@ -1,0 +1,39 @@
+// The fire macros of a Tern-family mouse as the fire-key editor edits them: which slots a
+// gun preset covers on the connected model, the conversion between the state's slot
+// record and the editor's, and the write of a preset's slots.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "keys/fire_key_editor.h"
+#include "mouse/mouse_device_state.h"
+
+namespace mouse {
+
+class TernFamilyDevice;
+
+// What differs between the mice that have a fire-key editor.
+struct FireEditorVariant {
+    Variant variant;
+    halvoren::fire::PresetLayout layout;      // the standard model
+    halvoren::fire::PresetLayout stripLayout; // the LED-strip model (Tern only)
+    std::string_view skin;                    // the editor's own skin file
+};
+
+// The row of a mouse; nothing for a mouse without this editor.
+const FireEditorVariant* FireEditorVariantOf(Variant v);
+
+halvoren::fire::PresetLayout PresetLayoutOf(const MouseDeviceState& s);
+
+// The slots of a preset when every one of them was read from the device.
+std::optional<halvoren::fire::SlotRange> ReadPresetSlots(const MouseDeviceState& s, int preset);
+
+halvoren::fire::FireSlot ToFireSlot(const FireMacroEntry& e);
+FireMacroEntry ToFireMacroEntry(const halvoren::fire::FireSlot& slot);
+
+// Writes the slots of a range to the device, lowest first, stopping at the first the
+// device refuses. False when a slot lies outside the slots read or a write failed.
+bool WriteFireMacroSlots(TernFamilyDevice& device, const MouseDeviceState& s, halvoren::fire::SlotRange range);
+
+} // namespace mouse
