@@ -1,0 +1,39 @@
+// The device side of a key change made in the key assignment dialog, run as one device
+// job: a macro the key is to play is stored first when the mouse does not have it, the
+// key is written with its finished bytes, and a macro that no key plays any more leaves
+// the mouse (the other macro keys follow their macros to the ids the mouse gives them).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "keys/key_assignment.h"
+#include "mouse/tern_family_device.h"
+
+namespace mouse {
+
+// The page's device job that runs the key changes it queued.
+inline constexpr int kKeyEditOperation = 101;
+
+struct KeyEditJob {
+    int profile = 0;
+    int keyIndex = 0;
+    // The key's new bytes; for a macro choice they are made once the macro's id is known.
+    halvoren::KeyAssignment assignment;
+    // A macro choice: the macro's name and steps, and the id it was last seen under on the
+    // mouse (-1: not there).
+    struct Macro {
+        std::u16string name;
+        std::vector<Byte> data;
+        int deviceId = -1;
+    };
+    std::optional<Macro> macro;
+};
+
+// Runs the change on the device and the state. True only when every device call of it
+// succeeded. A macro that cannot be stored leaves the key as it was; a key write that
+// fails leaves the old macro on the mouse.
+bool RunKeyEdit(TernFamilyDevice& device, MouseDeviceState& state, const KeyEditJob& job);
+
+} // namespace mouse
