@@ -92,6 +92,12 @@ ui::Color Swatch(Rgb c) { return Opaque(c); }
 
 } // namespace
 
+StripEditor* CreateStripEditor(std::string_view className, ui::CPaintManagerUI* pm, mouse::MouseDeviceState& state,
+                               StripEditorHost& host) {
+    if (!ui::EqualsNoCase(className, StripEditor::kClassName)) return nullptr;
+    return new StripEditor(pm, state, host);
+}
+
 StripEditor::StripEditor(ui::CPaintManagerUI* pm, mouse::MouseDeviceState& state, StripEditorHost& host)
     : pm_(pm), host_(host), model_(state) {
     Build();

@@ -84,4 +84,8 @@ private:
     bool showing_ = false; // controls are being set from the state: their events are not edits
 };
 
+// The strip editor when the skin names its class, else null.
+StripEditor* CreateStripEditor(std::string_view className, ui::CPaintManagerUI* pm, mouse::MouseDeviceState& state,
+                               StripEditorHost& host);
+
 } // namespace lighting
