@@ -49,7 +49,7 @@ public:
     // slots read before it.
     bool ReadKeyTable(int profile);
     bool ReadFirePresets();
-    // Slots 0..FireMacroSlots()-1; a slot whose read fails is kept zeroed at its index.
+    // Slots 0..FireMacroSlots()-1 until one fails, keeping the slots read before it.
     bool ReadFireMacros();
     // Current stage, count, then each stage's value and colour until one fails.
     bool ReadStages();

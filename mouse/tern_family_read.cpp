@@ -121,17 +121,15 @@ bool TernFamilyDevice::ReadFirePresets() {
 }
 
 bool TernFamilyDevice::ReadFireMacros() {
-    bool ok = true;
-    s_.fireMacros.assign(s_.FireMacroSlots(), FireMacroEntry{});
+    // Only slots the device answered for are kept: a zeroed stand-in for a slot that
+    // failed would be shown, and written back over the device's own pattern.
+    s_.fireMacros.clear();
     for (int i = 0; i < s_.FireMacroSlots(); ++i) {
         FireMacroEntry e;
-        if (lib_.Device_Get_Fire_Macro_Data(i, e.steps.data(), &e.a, &e.b, &e.c, &e.d, &e.e) != 0) {
-            ok = false;
-            continue;
-        }
-        s_.fireMacros[i] = e;
+        if (lib_.Device_Get_Fire_Macro_Data(i, e.steps.data(), &e.a, &e.b, &e.c, &e.d, &e.e) != 0) return false;
+        s_.fireMacros.push_back(e);
     }
-    return ok;
+    return true;
 }
 
 bool TernFamilyDevice::ReadStages() {

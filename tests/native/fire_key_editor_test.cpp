@@ -276,6 +276,18 @@ TEST_F(FireMacroSaveTest, TheStripModelKeepsOneSlotPerPresetAndRefusesSlotsItHas
     EXPECT_EQ(mouse::ReadPresetSlots(partial, 5), (SlotRange{5, 2}));
 }
 
+TEST_F(FireMacroSaveTest, ASlotWhoseReadFailsIsNotKeptAsAZeroedPattern) {
+    PutSlot(0, kPattern, 5, 6, 7, 8, 9);
+    Fail(Variant::Tern, "Device_Get_Fire_Macro_Data_Tern", 1); // slot 0 does not answer
+    mouse::MouseDeviceState s = Read(false);
+    EXPECT_TRUE(s.fireMacros.empty()) << "only the slots read before the failing one";
+    EXPECT_EQ(mouse::ReadPresetSlots(s, 0), std::nullopt) << "nothing to show or write back";
+    StartTrace();
+    mouse::TernFamilyDevice device(s, *manager_);
+    EXPECT_FALSE(mouse::WriteFireMacroSlots(device, s, {0, 1}));
+    EXPECT_EQ(RawTrace(), std::vector<std::string>{});
+}
+
 TEST_F(FireMacroSaveTest, AFailedWriteIsReportedAndStopsThePreset) {
     mouse::MouseDeviceState s = Read(false);
     Fail(Variant::Tern, "Device_Set_Fire_Macro_Data_Tern", 1);
