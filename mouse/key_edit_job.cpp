@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "device/dll_function_manager.h"
 #include "keys/key_edit_result.h"
 
 namespace mouse {
@@ -27,6 +28,13 @@ bool RunKeyEdit(TernFamilyDevice& device, MouseDeviceState& state, const KeyEdit
         int id = job.macro->deviceId;
         if (!OnDevice(state, id) && !device.AddDeviceMacro(job.macro->name, job.macro->data, &id)) return false;
         next = halvoren::keyedit::MacroResult(id);
+    }
+
+    if (job.ledSwitch) {
+        if (state.stripModel == 0 || !device.Open()) return false;
+        const std::array<Byte, kLedModeDataSize> block = *job.ledSwitch;
+        if (device::DLLFunctionManager::GetInstance()->Devcie_Set_Led_Mode_Data_Tern(block.data()) != 0) return false;
+        state.ledModeData = block;
     }
 
     const halvoren::KeyAssignment before = BytesOf(table[job.keyIndex]);

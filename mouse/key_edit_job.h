@@ -4,6 +4,7 @@
 // the mouse (the other macro keys follow their macros to the ids the mouse gives them).
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ struct KeyEditJob {
         int deviceId = -1;
     };
     std::optional<Macro> macro;
+    // A lighting-switch choice on the strip model: the block the strip switches through,
+    // sent before the key.
+    std::optional<std::array<Byte, kLedModeDataSize>> ledSwitch;
 };
 
 // Runs the change on the device and the state. True only when every device call of it

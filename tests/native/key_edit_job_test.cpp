@@ -182,5 +182,26 @@ TEST_F(KeyEditJobTest, AKeyOutsideTheTablesSendsNothing) {
         EXPECT_TRUE(Run(s, job, false).empty()) << job.profile << "/" << job.keyIndex;
 }
 
+TEST_F(KeyEditJobTest, TheLightingSwitchSendsItsBlockOnTheStripModelOnly) {
+    const std::array<mouse::Byte, 8> block{1, 0, 1, 0, 0, 1, 1, 0};
+    const KeyEditJob job{0, 2, {7, 0x82, 0, 0}, std::nullopt, block};
+    {
+        MouseDeviceState s = Read();
+        const MouseDeviceState before = s;
+        EXPECT_TRUE(Run(s, job, false).empty()) << "the standard model has no strip";
+        EXPECT_EQ(s.keyTables, before.keyTables);
+    }
+    SetStrip(true);
+    MouseDeviceState s = FreshState(v);
+    s.stripModel = 1;
+    ASSERT_TRUE(TernFamilyDevice(s, *manager_).ReadKeyTable(0));
+    const Lines calls = Run(s, job);
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_EQ(NameOf(calls[1]), "Devcie_Set_Led_Mode_Data_Tern");
+    EXPECT_EQ(calls[3], Key(1, 3, 7, 0x82, 0, 0));
+    EXPECT_EQ(s.ledModeData, block);
+    SetStrip(false);
+}
+
 } // namespace
 } // namespace mousetest
