@@ -21,8 +21,11 @@
 
 #include "app/device_page.h"
 #include "macro/macro_editor_host.h"
+#include "lighting/strip_editor.h"
 #include "macro/macro_store.h"
 #include "mouse/button_look.h"
+#include "mouse/fire_key_host.h"
+#include "mouse/key_edit_job.h"
 #include "mouse/mouse_device_state.h"
 #include "mouse/mouse_page_description.h"
 #include "mouse/tern_family_device.h"
@@ -34,7 +37,8 @@ class CControlUI;
 
 namespace mouse {
 
-class MousePage : public halvoren::DevicePage, public ui::IDialogBuilderCallback, public halvoren::MacroEditorHost {
+class MousePage : public halvoren::DevicePage, public ui::IDialogBuilderCallback, public halvoren::MacroEditorHost,
+                  public FireKeyHost, public lighting::StripEditorHost {
 public:
     MousePage(halvoren::MainFrame* owner, const MousePageDescription& description);
     ~MousePage() override;
@@ -56,6 +60,19 @@ public:
     void RemoveFromDevice(const halvoren::MacroRecord& removed) override;
     void UpdateOnDevice(const halvoren::MacroRecord& changed) override;
     int DeviceIdFor(const std::u16string& name) override;
+
+    // --- what the fire-key editor asks of the page (mouse_page_macros.cpp) ---
+    const MouseDeviceState& FireState() const override { return state_; }
+    bool FireStateBusy() const override { return jobRunning_; }
+    bool FireSavesPending() const override;
+    ui::NativeHandle FireOwnerWindow() const override;
+    void SaveFireSlots(halvoren::fire::SlotRange range, std::vector<FireMacroEntry> slots) override;
+
+    // --- what the LED strip editor asks of the page (mouse_page_macros.cpp) ---
+    void RequestStripWrite(const lighting::StripWrite& write) override;
+    ui::NativeHandle PickerOwner() const override;
+    void TellUser(std::string_view textId) override { Tell(textId); }
+    lighting::StripEditor* StripEditor() const { return stripEditor_; }
 
     MouseDeviceState& State() const { return state_; }
     const MousePageDescription& Description() const { return d_; }
@@ -133,11 +150,32 @@ private:
         std::vector<std::uint8_t> data;
     };
     void QueueMacroChange(MacroDeviceChange change);
+    // Runs what the device must follow (macro changes, fire-macro slots) as one device
+    // job after the current one.
+    void QueueDeviceFollow();
+    struct FireSave {
+        halvoren::fire::SlotRange range;
+        std::vector<FireMacroEntry> slots;
+    };
+    std::deque<FireSave> fireSaves_; // under jobInputsMutex_
+    // Worker: the fire-macro slots the editor saved, into the state and the device.
+    bool RunFireSaves(TernFamilyDevice& device);
     // Worker: the queued changes, in order; false when the device refused one.
     bool RunMacroChanges(TernFamilyDevice& device);
     // UI thread, when no job runs: the device's macro names and ids as the editor links by.
     void TakeDeviceMacroNames();
     std::deque<MacroDeviceChange> macroChanges_; // under jobInputsMutex_
+
+    // The key dialog of a key button (0-based); a confirmed change is queued as a job.
+    void OpenKeyEdit(int keyIndex);
+    // Worker: the queued key changes, in order; false when the device refused a call.
+    bool RunKeyEdits(TernFamilyDevice& device);
+    std::deque<KeyEditJob> keyEdits_; // under jobInputsMutex_
+
+    // The embedded LED strip editor (Tern) and the effect write 12 sends: the one it
+    // edited when it asked, so the worker never reads the editor.
+    lighting::StripEditor* stripEditor_ = nullptr;
+    std::atomic<int> stripEffect_{-1};
     std::vector<std::pair<std::u16string, int>> deviceMacroNames_;
     std::unique_ptr<halvoren::MacroStore> macroStore_;
 

@@ -3,6 +3,7 @@
 #include "app/shell_state.h"
 #include "mouse/mouse_page.h"
 #include "mouse/pointer_settings.h"
+#include "mouse/tern_strip_writes.h"
 #include "ui/core/debug_log.h"
 
 namespace mouse {
@@ -99,6 +100,8 @@ void MousePage::Write(int operation) {
         ok = device.WriteStages(pendingStage_);
     } else if (operation == op::kKeySlot) {
         ok = device.WriteKeySlot(state_.activeProfile, pendingKey_);
+    } else if (operation == kKeyEditOperation) {
+        ok = RunKeyEdits(device);
     } else if (operation >= op::kFirePreset1 && operation < op::kFirePreset1 + kFirePresetCount) {
         const int p = operation - op::kFirePreset1;
         FireEditValues v;
@@ -128,10 +131,15 @@ void MousePage::Write(int operation) {
         ok = device.WriteVoiceControl();
     } else if (operation == op::kLedPower && d_.stripOperations && state_.stripModel != 0) {
         ok = device.WriteLedPower();
+    } else if (operation == op::kStripColour && d_.stripOperations && state_.stripModel != 0 && stripEffect_ >= 0) {
+        ok = RunStripWrite(device, state_, {lighting::StripWrite::Kind::Effect, stripEffect_});
+    } else if (operation == kStripModeBlockOperation && d_.stripOperations && state_.stripModel != 0) {
+        ok = RunStripWrite(device, state_, {lighting::StripWrite::Kind::ModeBlock});
+    } else if (operation == kStageEffectsOperation && d_.stripOperations && state_.stripModel != 0) {
+        ok = RunStripWrite(device, state_, {lighting::StripWrite::Kind::StageEffects});
     } else {
-        // 12 writes the strip colour the LED strip editor has selected; that editor is
-        // not part of this build, so there is no entry to write. 13 and 14 exist only on
-        // the strip model.
+        // 12, 13, 14 and the strip editor's own writes exist only on the strip model (12
+        // once the strip editor edits an effect).
         ui::DebugLog("write operation " + std::to_string(operation) + " is not available on this page");
         ok = false;
         reachedDevice = false;

@@ -114,9 +114,8 @@ bool MousePage::OnClick(const std::string& name) {
         if (auto* option = dynamic_cast<ui::COptionUI*>(Find("result_report_rate%d_%s", i))) option->Selected(true, false);
         RequestWrite(op::kReportRate);
     } else if (int k = std::max(NumberIn(*this, name, "profile_key_%s_%d", 1, 12), NumberIn(*this, name, "profile_key_icon_%s_%d", 1, 12))) {
-        // The key assignment dialog is not part of this build: the click only ends the
-        // hover look.
         keyIcons_[k - 1].Restore();
+        OpenKeyEdit(k - 1);
     } else {
         return false;
     }

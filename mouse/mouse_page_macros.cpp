@@ -7,7 +7,10 @@
 #include "app/warrning_message.h"
 #include "macro/macro_collections.h"
 #include "macro/macro_editor_page.h"
+#include "mouse/fire_key_page.h"
+#include "mouse/fire_macro_slots.h"
 #include "mouse/mouse_page.h"
+#include "mouse/tern_strip_writes.h"
 #include "ui/core/markup.h"
 #include "ui/core/paint_manager.h"
 #include "ui/core/resource_manager.h"
@@ -18,8 +21,35 @@ namespace mouse {
 
 ui::CControlUI* MousePage::CreateControl(const std::string& className) {
     ui::CPaintManagerUI* pm = owner_ ? &owner_->GetPaintManager() : nullptr;
+    if (auto* c = CreateFireKeyEditor(className, pm, d_.variant, *this)) return c;
+    if (auto* c = lighting::CreateStripEditor(className, pm, state_, *this)) return stripEditor_ = c;
     return halvoren::CreateMacroEditor(className, pm, d_.variant, *this);
 }
+
+void MousePage::RequestStripWrite(const lighting::StripWrite& write) {
+    using Kind = lighting::StripWrite::Kind;
+    switch (write.kind) {
+    case Kind::ActiveMode: RequestWrite(op::kLed); break;
+    case Kind::Effect:
+        stripEffect_ = write.effect;
+        RequestWrite(op::kStripColour);
+        break;
+    case Kind::SoundControl: RequestWrite(op::kVoiceControl); break;
+    case Kind::Power: RequestWrite(op::kLedPower); break;
+    case Kind::ModeBlock: RequestWrite(kStripModeBlockOperation); break;
+    case Kind::StageEffects:
+        // Follows the stage write that is starting now: waits for it instead of being dropped.
+        if (owner_) {
+            const int index = Info().index;
+            owner_->WhenIdle(this, [this, index] {
+                owner_->StartWorker(index, halvoren::MainFrame::Routine::Write, kStageEffectsOperation);
+            });
+        }
+        break;
+    }
+}
+
+ui::NativeHandle MousePage::PickerOwner() const { return owner_ ? owner_->GetHWND() : nullptr; }
 
 halvoren::MacroStore& MousePage::Store() {
     if (!macroStore_)
@@ -61,6 +91,10 @@ void MousePage::QueueMacroChange(MacroDeviceChange change) {
         std::lock_guard lock(jobInputsMutex_);
         macroChanges_.push_back(std::move(change));
     }
+    QueueDeviceFollow();
+}
+
+void MousePage::QueueDeviceFollow() {
     if (!owner_) return;
     const int index = Info().index;
     // Never dropped like a setting's write while a job runs: the device must follow.
@@ -68,7 +102,7 @@ void MousePage::QueueMacroChange(MacroDeviceChange change) {
         bool due;
         {
             std::lock_guard lock(jobInputsMutex_);
-            due = !macroChanges_.empty();
+            due = !macroChanges_.empty() || !fireSaves_.empty();
         }
         if (due) owner_->StartWorker(index, halvoren::MainFrame::Routine::Write, op::kMacroSync);
     });
@@ -93,6 +127,46 @@ bool MousePage::RunMacroChanges(TernFamilyDevice& device) {
             break;
         }
         }
+    }
+    return RunFireSaves(device) && ok;
+}
+
+bool MousePage::FireSavesPending() const {
+    std::lock_guard lock(jobInputsMutex_);
+    return !fireSaves_.empty();
+}
+
+ui::NativeHandle MousePage::FireOwnerWindow() const { return owner_ ? owner_->GetHWND() : nullptr; }
+
+void MousePage::SaveFireSlots(halvoren::fire::SlotRange range, std::vector<FireMacroEntry> slots) {
+    {
+        std::lock_guard lock(jobInputsMutex_);
+        fireSaves_.push_back({range, std::move(slots)});
+    }
+    QueueDeviceFollow();
+}
+
+bool MousePage::RunFireSaves(TernFamilyDevice& device) {
+    std::deque<FireSave> saves;
+    {
+        std::lock_guard lock(jobInputsMutex_);
+        saves.swap(fireSaves_);
+    }
+    bool ok = true;
+    for (std::size_t i = 0; i < saves.size(); ++i) {
+        const FireSave& save = saves[i];
+        const halvoren::fire::SlotRange r = save.range;
+        // Slots the device was not read for (a read since the save found fewer) are not
+        // written: there is nothing they could be written over.
+        if (r.first < 0 || r.count != static_cast<int>(save.slots.size()) ||
+            r.first + r.count > static_cast<int>(state_.fireMacros.size())) {
+            ok = false;
+            continue;
+        }
+        for (int k = 0; k < r.count; ++k) state_.fireMacros[static_cast<std::size_t>(r.first + k)] = save.slots[static_cast<std::size_t>(k)];
+        // A later save of the same slots while typing carries everything this one did.
+        if (i + 1 < saves.size() && saves[i + 1].range == r) continue;
+        ok = WriteFireMacroSlots(device, state_, r) && ok;
     }
     return ok;
 }

@@ -164,6 +164,7 @@ void MousePage::RefreshLed() {
     Check(Find(state_.brightness == 1 ? "result_LED_light_all_%s" : "result_LED_light_half_%s"), true);
     if (state_.ledMode >= 0 && state_.ledMode < static_cast<int>(kLedModeOptions.size())) Check(Find(kLedModeOptions[state_.ledMode]), true);
     if (auto* speed = dynamic_cast<ui::CProgressUI*>(Find("result_mode_speed_%s"))) speed->SetValue(state_.ledSpeed);
+    if (stripEditor_ && state_.stripModel != 0) stripEditor_->Refresh();
 }
 
 void MousePage::RefreshButtonSwitches() {

@@ -1,0 +1,104 @@
+// The mouse page's key buttons: a click opens the key assignment dialog for that button;
+// a confirmed choice shows on the button at once and goes to the device as one job queued
+// after the running one.
+#include <algorithm>
+
+#include "app/main_frame.h"
+#include "app/warrning_message.h"
+#include "keys/assignment_text.h"
+#include "keys/key_edit_dialog.h"
+#include "macro/macro_collections.h"
+#include "mouse/mouse_page.h"
+#include "ui/core/resource_manager.h"
+#include "ui/core/utf8.h"
+
+namespace mouse {
+
+namespace {
+
+halvoren::KeyAssignment BytesOf(const KeySlot& s) { return {s.kind, s.b1, s.b2, s.b3}; }
+
+// The fire-macro parameter the device last showed: P3 of a fire-macro key.
+std::uint8_t FireMacroParameter(const MouseDeviceState& state) {
+    for (const std::vector<KeySlot>& table : state.keyTables)
+        for (const KeySlot& s : table)
+            if (s.kind == halvoren::assign::kTernFireMacro) return s.b3;
+    return 0;
+}
+
+} // namespace
+
+void MousePage::OpenKeyEdit(int keyIndex) {
+    // The dialog reads the state the device filled; a job may be changing it now.
+    if (!owner_ || connected != 1 || jobRunning_) return;
+    const int profile = state_.activeProfile;
+    if (!state_.HasKeyTable(profile)) return;
+    const std::vector<KeySlot>& table = state_.keyTables[profile];
+    if (keyIndex < 0 || keyIndex >= static_cast<int>(table.size())) return;
+
+    halvoren::KeyEditContext c;
+    c.variant = d_.variant;
+    c.activeProfile = profile;
+    c.stripModel = state_.stripModel != 0;
+    c.fireMacroSection = state_.fireMacroSupport != 0;
+    c.fireMacro.stripModel = c.stripModel;
+    c.fireMacro.sevenPresets = state_.sevenFireMacros != 0;
+    c.fireMacro.parameter = FireMacroParameter(state_);
+    // Only slots the device has and that were read can be played.
+    c.fireMacro.slotsRead = std::min(state_.FireMacroSlots(), static_cast<int>(state_.fireMacros.size()));
+    std::copy_n(state_.firePresets.begin(), std::min(c.fireKeys.size(), state_.firePresets.size()), c.fireKeys.begin());
+    for (const KeySlot& s : table) c.table.push_back(BytesOf(s));
+    c.keyIndex = keyIndex;
+    if (ui::CControlUI* key = Find("profile_key_%s_%d", keyIndex + 1)) c.currentText = key->GetText();
+    c.macros = &halvoren::MacroCollectionsOf(d_.variant);
+    c.tell = [this](std::string_view id) {
+        halvoren::WarrningMessage::Show(owner_, ui::CResourceManager::Instance().Resolve(id));
+    };
+
+    halvoren::KeyEditDialog dialog(owner_->GetHWND(), std::move(c));
+    const std::optional<halvoren::KeyEditChoice> choice = dialog.Run();
+    if (!choice) return;
+
+    // The button shows its new function at once; the device follows in the job.
+    std::string text;
+    if (choice->macro) {
+        text = ui::utf8::FromUtf16(choice->macro->name);
+    } else {
+        halvoren::FireKeyState fire;
+        fire.fireKeys = state_.firePresets;
+        halvoren::AssignmentSources sources;
+        sources.fire = &fire;
+        text = halvoren::AssignmentText(d_.variant, choice->assignment, sources);
+    }
+    if (ui::CControlUI* key = Find("profile_key_%s_%d", keyIndex + 1)) key->SetText(text);
+
+    KeyEditJob job{profile, keyIndex, choice->assignment, std::nullopt, std::nullopt};
+    if (choice->macro) job.macro = KeyEditJob::Macro{choice->macro->name, choice->macro->data, choice->macro->deviceId};
+    if (choice->ledSwitch) job.ledSwitch = *choice->ledSwitch;
+    {
+        std::lock_guard lock(jobInputsMutex_);
+        keyEdits_.push_back(std::move(job));
+    }
+    const int index = Info().index;
+    owner_->WhenIdle(this, [this, index] {
+        bool due;
+        {
+            std::lock_guard lock(jobInputsMutex_);
+            due = !keyEdits_.empty();
+        }
+        if (due) owner_->StartWorker(index, halvoren::MainFrame::Routine::Write, kKeyEditOperation);
+    });
+}
+
+bool MousePage::RunKeyEdits(TernFamilyDevice& device) {
+    std::deque<KeyEditJob> edits;
+    {
+        std::lock_guard lock(jobInputsMutex_);
+        edits.swap(keyEdits_);
+    }
+    bool ok = true;
+    for (const KeyEditJob& e : edits) ok = RunKeyEdit(device, state_, e) && ok;
+    return ok;
+}
+
+} // namespace mouse
