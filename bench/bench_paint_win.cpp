@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "app/main_frame.h"
+#include "keys/key_edit_dialog.h"
 #include "keys/key_names.h"
+#include "macro/macro_collections.h"
 #include "keys/mouse_buttons.h"
 #include "macro/macro_list_ui.h"
 #include "macro/step_encoding.h"
@@ -167,6 +169,45 @@ int wmain(int argc, wchar_t** argv) {
         std::sort(fills.begin(), fills.end());
         std::printf("macro step list filled with 100 rows and repainted: median %.2f ms (min %.2f, max %.2f)\n",
                     fills[fills.size() / 2], fills.front(), fills.back());
+    }
+
+    // The key assignment dialog over the main window: build, layout and first paint, with a
+    // macro folder of 100 macros (10 files) for its macro tree.
+    {
+        halvoren::MacroCollections& macros = halvoren::MacroCollectionsOf(halvoren::Variant::Tern);
+        const halvoren::MacroCollections saved = macros;
+        macros.folderMode = true;
+        macros.folder.clear();
+        for (int f = 0; f < 10; ++f)
+            for (int m = 0; m < 10; ++m) {
+                halvoren::MacroRecord r;
+                const std::string name = "M" + std::to_string(f * 10 + m);
+                r.name.assign(name.begin(), name.end());
+                macros.folder["File" + std::to_string(f) + ".hex"].push_back(r);
+            }
+        halvoren::KeyEditContext context;
+        context.variant = halvoren::Variant::Tern;
+        context.table.resize(12);
+        context.keyIndex = 2;
+        context.macros = &macros;
+        std::vector<double> opens;
+        for (int i = 0; i < 15; ++i) {
+            halvoren::KeyEditDialog dialog(h, context);
+            QueryPerformanceCounter(&a);
+            if (!dialog.Create(h, "bench", ui::style::Popup, ui::style::ExToolWindow)) break;
+            dialog.ShowWindow(true, false);
+            UpdateWindow(static_cast<HWND>(dialog.GetHWND()));
+            QueryPerformanceCounter(&b);
+            opens.push_back(Ms(a, b, f));
+            DestroyWindow(static_cast<HWND>(dialog.GetHWND()));
+            Pump(20, nullptr);
+        }
+        macros = saved;
+        if (!opens.empty()) {
+            std::sort(opens.begin(), opens.end());
+            std::printf("key assignment dialog opened (build, layout, first paint; 100-macro tree): median %.2f ms (min %.2f, max %.2f)\n",
+                        opens[opens.size() / 2], opens.front(), opens.back());
+        }
     }
 
     // A 500-row list over the page (a long macro step list), focused, row 200 selected at
