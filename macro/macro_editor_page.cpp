@@ -299,6 +299,23 @@ void MacroEditorPage::LinkToDevice() {
     LinkMacrosToDevice(MacroCollectionsOf(layout_.variant), [this](const std::u16string& name) { return host_.DeviceIdFor(name); });
 }
 
+platform::FileDialogOptions MacroEditorPage::HexFileDialog() {
+    platform::FileDialogOptions o;
+    o.filterName = "Hex File";
+    o.pattern = "*.hex";
+    o.defaultExtension = "hex";
+    return o;
+}
+
+void MacroEditorPage::ExportSelectedMacro() {
+    MacroRecord* macro = SelectedMacro();
+    if (!macro) return;
+    const MacroRecord copy = *macro; // the dialog runs a modal loop
+    const std::string path = platform::AskSaveFile(HexFileDialog());
+    if (path.empty()) return;
+    TellStoreProblem(host_.Store().ExportMacro(layout_, copy, path));
+}
+
 // --- steps ---
 
 void MacroEditorPage::ClearSteps() {

@@ -16,6 +16,7 @@
 
 #include "macro/macro_editor_host.h"
 #include "macro/macro_store.h"
+#include "platform/file_dialog.h"
 #include "macro/macro_list_ui.h"
 #include "macro/macro_record.h"
 #include "macro/macro_recorder.h"
@@ -89,6 +90,10 @@ protected:
     void LoadCollectionsOnce();
     // Links every macro of the variant to the device macro of the same name.
     void LinkToDevice();
+    // The open and save dialogs of macro files ("*.hex").
+    static platform::FileDialogOptions HexFileDialog();
+    // Writes the selected macro alone to a file the user chooses.
+    void ExportSelectedMacro();
     // Empties the step list (after a delete or when nothing is selected).
     void ClearSteps();
 

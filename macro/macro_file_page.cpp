@@ -55,7 +55,7 @@ bool MacroFilePage::OnNameCommand(std::string_view command) {
     else if (is("menu_Name_Delete")) DeleteMacro();
     else if (is("menu_Name_Export")) ExportList();
     else if (is("menu_Name_Import")) ImportList();
-    else if (is("menu_Name_Export_Single")) ExportMacro();
+    else if (is("menu_Name_Export_Single")) ExportSelectedMacro();
     else if (is("menu_Name_Import_Single")) ImportMacro();
     else return false;
     return true;
@@ -100,24 +100,14 @@ void MacroFilePage::DeleteMacro() {
     SaveList();
 }
 
-namespace {
-platform::FileDialogOptions HexFiles() {
-    platform::FileDialogOptions o;
-    o.filterName = "Hex File";
-    o.pattern = "*.hex";
-    o.defaultExtension = "hex";
-    return o;
-}
-} // namespace
-
 void MacroFilePage::ExportList() {
-    const std::string path = platform::AskSaveFile(HexFiles());
+    const std::string path = platform::AskSaveFile(HexFileDialog());
     if (path.empty()) return;
     TellStoreProblem(Host().Store().SaveMacroFile(Layout(), macros_.fileList, path, false));
 }
 
 void MacroFilePage::ImportList() {
-    const std::string path = platform::AskOpenFile(HexFiles());
+    const std::string path = platform::AskOpenFile(HexFileDialog());
     if (path.empty()) return;
     MacroList loaded;
     const MacroFileResult result = Host().Store().LoadMacroFile(Layout(), path, true, loaded);
@@ -133,17 +123,8 @@ void MacroFilePage::ImportList() {
     TellStoreProblem(result);
 }
 
-void MacroFilePage::ExportMacro() {
-    MacroRecord* macro = SelectedMacro();
-    if (!macro) return;
-    const MacroRecord copy = *macro;
-    const std::string path = platform::AskSaveFile(HexFiles());
-    if (path.empty()) return;
-    TellStoreProblem(Host().Store().ExportMacro(Layout(), copy, path));
-}
-
 void MacroFilePage::ImportMacro() {
-    const std::string path = platform::AskOpenFile(HexFiles());
+    const std::string path = platform::AskOpenFile(HexFileDialog());
     if (path.empty()) return;
     const std::size_t before = macros_.fileList.size();
     const MacroFileResult result = Host().Store().ImportMacro(Layout(), macros_.fileList, path);

@@ -24,7 +24,6 @@ private:
     void DeleteMacro();
     void ExportList();
     void ImportList();
-    void ExportMacro();
     void ImportMacro();
 
     MacroCollections& macros_;

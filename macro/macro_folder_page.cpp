@@ -25,13 +25,6 @@ std::string FileNameOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-platform::FileDialogOptions HexFiles() {
-    platform::FileDialogOptions o;
-    o.filterName = "Hex File";
-    o.pattern = "*.hex";
-    o.defaultExtension = "hex";
-    return o;
-}
 
 } // namespace
 
@@ -128,7 +121,7 @@ bool MacroFolderPage::OnNameCommand(std::string_view command) {
     else if (is("menu_Name_Delete")) Delete();
     else if (is("menu_Name_Export")) ExportFile();
     else if (is("menu_Name_Import")) ImportFile();
-    else if (is("menu_Name_Export_Single")) ExportMacro();
+    else if (is("menu_Name_Export_Single")) ExportSelectedMacro();
     else if (is("menu_Name_Import_Single")) ImportMacro();
     else return false;
     return true;
@@ -240,14 +233,14 @@ void MacroFolderPage::Delete() {
 void MacroFolderPage::ExportFile() {
     const std::string key = SelectedFileKey();
     if (key.empty()) return;
-    const std::string path = platform::AskSaveFile(HexFiles());
+    const std::string path = platform::AskSaveFile(HexFileDialog());
     if (path.empty()) return;
     TellStoreProblem(Host().Store().SaveMacroFile(Layout(), macros_.folder[key], path, false));
 }
 
 void MacroFolderPage::ImportFile() {
     const std::string selected = SelectedFileKey();
-    const std::string path = platform::AskOpenFile(HexFiles());
+    const std::string path = platform::AskOpenFile(HexFileDialog());
     if (path.empty()) return;
     // Into the selected file, or into a file of the imported file's name.
     std::string key = selected;
@@ -269,19 +262,10 @@ void MacroFolderPage::ImportFile() {
     TellStoreProblem(result);
 }
 
-void MacroFolderPage::ExportMacro() {
-    MacroRecord* macro = SelectedMacro();
-    if (!macro) return;
-    const MacroRecord copy = *macro;
-    const std::string path = platform::AskSaveFile(HexFiles());
-    if (path.empty()) return;
-    TellStoreProblem(Host().Store().ExportMacro(Layout(), copy, path));
-}
-
 void MacroFolderPage::ImportMacro() {
     const std::string key = SelectedFileKey();
     if (key.empty()) return;
-    const std::string path = platform::AskOpenFile(HexFiles());
+    const std::string path = platform::AskOpenFile(HexFileDialog());
     if (path.empty()) return;
     MacroList& list = macros_.folder[key];
     const std::size_t before = list.size();

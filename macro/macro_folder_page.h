@@ -44,7 +44,6 @@ private:
     void Delete();
     void ExportFile();
     void ImportFile();
-    void ExportMacro();
     void ImportMacro();
 
     MacroCollections& macros_;

@@ -82,7 +82,7 @@ void MousePage::UpdateOnDevice(const halvoren::MacroRecord& changed) {
 
 int MousePage::DeviceIdFor(const std::u16string& name) {
     for (const auto& [deviceName, id] : deviceMacroNames_)
-        if (ui::EqualsNoCase(ui::utf8::FromUtf16(deviceName), ui::utf8::FromUtf16(name))) return id;
+        if (SameMacroName(deviceName, name)) return id;
     return -1;
 }
 

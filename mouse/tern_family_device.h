@@ -145,5 +145,8 @@ private:
 // The id of the device macro with that name (compared without regard to case), -1 when
 // the device list has none. Links the program's own macros to the device's.
 int DeviceMacroIdForName(const MouseDeviceState& state, std::u16string_view name);
+// Whether two macro names are the same name to the device's list (letters compared without
+// regard to case).
+bool SameMacroName(std::u16string_view a, std::u16string_view b);
 
 } // namespace mouse

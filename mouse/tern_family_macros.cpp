@@ -68,10 +68,6 @@ char16_t FoldCase(char16_t c) {
     return c;
 }
 
-bool SameName(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
-}
 
 int IndexOfId(const std::vector<DeviceMacro>& list, int id) {
     for (std::size_t i = 0; i < list.size(); ++i)
@@ -94,9 +90,14 @@ bool Storable(std::span<const std::uint8_t> data, const MacroSizes& sizes) {
 
 } // namespace
 
+bool SameMacroName(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return FoldCase(x) == FoldCase(y); });
+}
+
 int DeviceMacroIdForName(const MouseDeviceState& state, std::u16string_view name) {
     for (const DeviceMacro& m : state.macros)
-        if (SameName(m.name, name)) return m.id;
+        if (SameMacroName(m.name, name)) return m.id;
     return -1;
 }
 
@@ -123,11 +124,11 @@ bool TernFamilyDevice::RepairMacroKeys(const std::vector<DeviceMacro>& before, c
         const int i = IndexOfId(before, formerId);
         if (i < 0) return -1; // not a stored macro (the firmware's own, or unknown)
         const int became = movedTo[i];
-        if (became >= 0 && (i == replaced || SameName(s_.macros[became].name, before[i].name)))
+        if (became >= 0 && (i == replaced || SameMacroName(s_.macros[became].name, before[i].name)))
             return s_.macros[became].id;
         int found = -1;
         for (const DeviceMacro& m : s_.macros)
-            if (SameName(m.name, before[i].name)) found = m.id;
+            if (SameMacroName(m.name, before[i].name)) found = m.id;
         return found;
     };
 
