@@ -101,6 +101,8 @@ struct MouseDeviceState {
     // --- rapid fire and macros ---
     std::array<FireKeySetting, kFirePresetCount> firePresets{};
     std::vector<FireMacroEntry> fireMacros; // index = the device's fire-macro slot
+    // P3 of the last fire-macro key shown; new fire-macro assignments carry it on.
+    std::uint8_t fireMacroParameter = 0;
     std::vector<DeviceMacro> macros;
 
     // --- lighting ---

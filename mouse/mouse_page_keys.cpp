@@ -8,6 +8,7 @@
 #include "keys/assignment_text.h"
 #include "keys/key_edit_dialog.h"
 #include "macro/macro_collections.h"
+#include "mouse/fire_key_page.h"
 #include "mouse/mouse_page.h"
 #include "ui/core/resource_manager.h"
 #include "ui/core/utf8.h"
@@ -17,14 +18,6 @@ namespace mouse {
 namespace {
 
 halvoren::KeyAssignment BytesOf(const KeySlot& s) { return {s.kind, s.b1, s.b2, s.b3}; }
-
-// The fire-macro parameter the device last showed: P3 of a fire-macro key.
-std::uint8_t FireMacroParameter(const MouseDeviceState& state) {
-    for (const std::vector<KeySlot>& table : state.keyTables)
-        for (const KeySlot& s : table)
-            if (s.kind == halvoren::assign::kTernFireMacro) return s.b3;
-    return 0;
-}
 
 } // namespace
 
@@ -43,7 +36,8 @@ void MousePage::OpenKeyEdit(int keyIndex) {
     c.fireMacroSection = state_.fireMacroSupport != 0;
     c.fireMacro.stripModel = c.stripModel;
     c.fireMacro.sevenPresets = state_.sevenFireMacros != 0;
-    c.fireMacro.parameter = FireMacroParameter(state_);
+    c.fireMacro.parameter = state_.fireMacroParameter;
+    c.fireMacro.keepLeft = FireKeepLeft(d_.variant) != 0;
     // Only slots the device has and that were read can be played.
     c.fireMacro.slotsRead = std::min(state_.FireMacroSlots(), static_cast<int>(state_.fireMacros.size()));
     std::copy_n(state_.firePresets.begin(), std::min(c.fireKeys.size(), state_.firePresets.size()), c.fireKeys.begin());

@@ -67,6 +67,7 @@ void MousePage::ShowKeyLabels() {
     // Showing a fire key brings its preset in line with the key table.
     halvoren::FireKeyState fire;
     fire.fireKeys = state_.firePresets;
+    fire.fireMacroParameter = state_.fireMacroParameter;
     halvoren::AssignmentSources sources;
     sources.fire = &fire;
     sources.macroName = [this](int id) -> std::optional<std::string> {
@@ -87,6 +88,7 @@ void MousePage::ShowKeyLabels() {
         key->SetText(text);
     }
     state_.firePresets = fire.fireKeys;
+    state_.fireMacroParameter = fire.fireMacroParameter;
 }
 
 void MousePage::RefreshKeyLabels() {

@@ -4,6 +4,7 @@
 #include "tern_page_fixture.h"
 
 #include "keys/key_edit_dialog.h"
+#include "mouse/fire_key_page.h"
 #include "ui/core/list.h"
 #include "ui/core/tree.h"
 #include "ui/core/utf8.h"
@@ -110,6 +111,28 @@ TEST_F(KeyEditPageTest, AMacroNotOnTheMouseIsStoredBeforeTheKeyNamesIt) {
     EXPECT_EQ(NameOf(calls[1]), "Device_Set_Macro_Data_Tern");
     EXPECT_EQ(calls.back(), KeyLine(1, 4, {16, id >> 8, id & 0xFF, 0}));
     EXPECT_EQ(State().keyTables[0][3], (mouse::KeySlot{16, mouse::Byte(id >> 8), mouse::Byte(id & 0xFF), 0, 3}));
+}
+
+TEST_F(KeyEditPageTest, AFireMacroKeepsTheLeftButtonByTheEditorsBoxAndCarriesTheShownParameter) {
+    // The fire-macro tab belongs to the second profile. One of its keys already plays a
+    // fire macro with parameter 9; showing the profile is what makes the page learn it.
+    ASSERT_GE(State().keyTables[1].size(), 5u);
+    State().keyTables[1][4] = mouse::KeySlot{11, 0, 1, 9, 4};
+    Click("profile2_Tern");
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(State().activeProfile, 1);
+
+    struct Case { std::uint8_t keepLeft; int preset; std::array<int, 4> bytes; };
+    for (const Case& c : {Case{0, 2, {11, 2, 1, 9}}, Case{1, 2, {11, 0x12, 1, 9}}, Case{1, 0, {11, 0x10, 1, 9}}}) {
+        mouse::FireKeepLeft(Variant::Tern) = c.keepLeft;
+        const Lines calls = CallsOf([&] {
+            EditKey(3, [&](halvoren::KeyEditDialog& d) {
+                Choose(d, "fire_macro_setting", "result_fire_macro_value", c.preset);
+            });
+        });
+        EXPECT_EQ(calls, (Lines{Open(), KeyLine(2, 3, c.bytes)})) << "keep-left " << int(c.keepLeft);
+    }
+    mouse::FireKeepLeft(Variant::Tern) = 1;
 }
 
 } // namespace
