@@ -78,6 +78,7 @@ test: deps
 
 screenshots: dist-dir
 	@tools/with-xvfb tools/take-screenshots
+	@HV_XVFB_SCREEN=3840x2160x24 tools/with-xvfb tools/take-screenshots hidpi
 
 bench: native-release dist-dir
 	@tools/run-bench
