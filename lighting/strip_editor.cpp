@@ -226,7 +226,7 @@ void StripEditor::ApplyVisibility(int effect) {
 void StripEditor::ShowPairGroups(bool on, EffectBytes e) {
     if (ui::CControlUI* g = Find(kTransitionGroup)) g->SetEnabled(on);
     if (ui::CControlUI* g = Find(kBackgroundGroup)) g->SetEnabled(on);
-    if (!on) return;
+    // The stored pair shows even while it is off, never a previous effect's choice.
     for (int c = 0; c < kPairColourCount; ++c) {
         Select(Find("result_uart_LED_transition_" + std::string(kColourWords[c]) + "_Tern"), c == TransitionColourOf(e));
         Select(Find("result_uart_LED_bg_" + std::string(kColourWords[c]) + "_Tern"), c == BackgroundColourOf(e));

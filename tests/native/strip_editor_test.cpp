@@ -165,6 +165,18 @@ TEST_F(StripEditorTest, EqualPairColoursAreRefusedWithAMessageAndNothingSent) {
     // With the pair off the groups are disabled and nothing is compared.
     C<ui::CCheckBoxUI>("result_uart_LED_transition_bg_color_enable_Tern")->SetCheck(false);
     EXPECT_FALSE(C("uart_LED_bg_color_Tern")->IsEnabled());
+    // ...and, on every mode, they show the edited effect's stored colours, never a choice
+    // made on another effect.
+    const char* words[] = {"red", "green", "blue", "yellow", "cyan", "purple", "white", "orange"};
+    for (int m = 1; m <= lighting::kStripModeCount; ++m) {
+        Choose("result_uart_led_mode_Tern_" + std::to_string(m));
+        for (int c = 0; c < 8; ++c) {
+            EXPECT_EQ(C<ui::COptionUI>(std::string("result_uart_LED_transition_") + words[c] + "_Tern")->IsSelected(),
+                      c == lighting::TransitionColourOf(Edited())) << "mode " << m << " colour " << c;
+            EXPECT_EQ(C<ui::COptionUI>(std::string("result_uart_LED_bg_") + words[c] + "_Tern")->IsSelected(),
+                      c == lighting::BackgroundColourOf(Edited())) << "mode " << m << " colour " << c;
+        }
+    }
 }
 
 TEST_F(StripEditorTest, LoopCountsAreCorrectedAndStoredWhenLeft) {

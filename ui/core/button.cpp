@@ -169,6 +169,9 @@ void COptionUI::PaintBkColor(IRenderer& r) {
     if (selected_) {
         Color c = selectedBkColor_;
         if (IsHot() && IsEnabled() && selectedHotBkColor_) c = selectedHotBkColor_;
+        // A chosen option that cannot be changed now stays visible but faint, so its
+        // greyed text remains readable.
+        if (!IsEnabled() && alphaOf(c)) c = (c & 0x00FFFFFFu) | 0x48000000u;
         if (alphaOf(c)) {
             r.FillRect(rcItem_, c, BorderRadius());
             return;
