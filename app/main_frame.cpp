@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/read_progress.h"
+#include "halvoren_version.h"
 #include "app/shell_state.h"
 #include "app/warrning_message.h"
 #include "mouse/pointer_settings.h"
@@ -124,6 +125,7 @@ void MainFrame::InitWindow() {
         return QueryControlText(key.c_str(), "");
     });
     language_.Startup();
+    if (ui::CControlUI* version = GetPaintManager().FindControl("title_version")) version->SetText(HALVOREN_VERSION);
     ReadSkinConfig(true);
     ResizeToSkin();
     CenterWindow();
