@@ -128,6 +128,15 @@ void KeyEdit::ShowCurrent() {
     std::string text = rm.Resolve("*009") + " ";
     if (key->kind == KeyKind::Macro) text += rm.Resolve("*039") + "--";
     label->SetText(text + key->name);
+    // The macro and multimedia tabs start at what the key plays now.
+    if (auto* list = dynamic_cast<ui::CListUI*>(m_pm.FindControl("result_macro_value"))) {
+        int playing = -1;
+        for (std::size_t i = 0; playing < 0 && i < state_.library.size() && key->kind == KeyKind::Macro && key->macro; ++i)
+            if (state_.library[i].name == key->macro->name) playing = static_cast<int>(i);
+        list->SelectItem(playing, false);
+    }
+    if (auto* combo = dynamic_cast<ui::CComboUI*>(m_pm.FindControl("result_mulitmedia_value")))
+        combo->SelectItem(key->kind == KeyKind::Media ? key->code - halvoren::kFirstMediaKey : -1, false);
 }
 
 void KeyEdit::ShowTab(Tab tab) {

@@ -127,6 +127,7 @@ TEST_F(KeyboardKeyEdit, OpensCentredWithTheKeysFunctionTheLibraryAndTheMediaFunc
             auto* macros = Find<ui::CListUI>(d, "result_macro_value");
             ASSERT_EQ(macros->GetCount(), static_cast<int>(state.library.size()));
             EXPECT_EQ(macros->GetItemAt(1)->GetText(), "Reload");
+            EXPECT_EQ(macros->GetCurSel(), c.macro ? 0 : -1) << "the macro tab starts at the key's macro";
             auto* media = Find<ui::CComboUI>(d, "result_mulitmedia_value");
             ASSERT_EQ(media->GetCount(), 24);
             EXPECT_EQ(media->GetItemAt(4)->GetText(), halvoren::MediaKeyName(0xA4));
@@ -289,6 +290,10 @@ TEST_F(KeyboardKeyEdit, MacroAndMultimediaTabsAndTheChoicesTheKeyboardCannotHold
     EXPECT_EQ(Key(key).code, 0xA4);
     EXPECT_EQ(Key(key).name, halvoren::MediaKeyName(0xA4));
     EXPECT_EQ(state.deviceMacros.size(), 5u) << "the function-layer key gave its macro's place back";
+    EXPECT_FALSE(Edit(key, [&](KeyEdit& d) {
+        EXPECT_EQ(Find<ui::CComboUI>(d, "result_mulitmedia_value")->GetCurSel(), 4) << "the tab starts at the key's function";
+        Click(d, "btn_cancel");
+    }));
 }
 
 TEST_F(KeyboardKeyEdit, TheFunctionLayerDialogSwitchesBetweenItsTwelveEntries) {
