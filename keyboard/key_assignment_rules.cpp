@@ -136,6 +136,12 @@ int MacrosInUse(const KeyboardState& state) {
 }
 
 void Renumber(KeyboardState& state) {
+    // A key that knows only its code (as the list stood) takes its entry's bytes first.
+    ForEachKey(state, [&](KeyboardKey& k) {
+        const int i = k.code - kFirstCombinationCode;
+        if (k.kind == KeyKind::Combination && k.combination == 0 && i >= 0 && i < static_cast<int>(state.combinations.size()))
+            k.combination = state.combinations[static_cast<std::size_t>(i)].bytes;
+    });
     state.combinations.clear();
     ForEachKey(state, [&](KeyboardKey& k) {
         if (k.kind != KeyKind::Combination) return;

@@ -63,7 +63,8 @@ ApplyOutcome ApplyAssignment(KeyboardState& state, const KeyRef& ref, const std:
 // Rebuilds the combination list and the device macro list from the keys that use them,
 // walking profile 0's keys, profile 1's keys, profile 0's function layer and profile 1's,
 // each in the order of its names, and gives every such key the code of its entry. A
-// combination is the same when its two bytes are; a macro when its name is.
+// combination is the same when its two bytes are; a macro when its name is. A combination
+// key without its own bytes takes those of the entry its code names in the list as it was.
 void Renumber(KeyboardState& state);
 
 // How many different combinations and macros the keys use.

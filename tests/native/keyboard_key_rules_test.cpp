@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "keyboard/key_assignment_rules.h"
@@ -178,6 +179,25 @@ TEST_F(KeyboardKeyRules, RenumberingWalksTheTablesInNameOrderAndKeepsEachCombina
             for (const auto& [name, k] : table)
                 if (k.kind == KeyKind::Combination)
                     EXPECT_EQ(s.combinations[k.code - 0xE0].bytes, k.combination) << name << " plays another key's combination";
+}
+
+TEST_F(KeyboardKeyRules, AKeyKnownOnlyByItsCodeKeepsItsEntrysBytes) {
+    KeyboardState s = kbtest::MakeState();
+    s.combinations = {{0x8106, "Ctrl+C"}, {0x0405, "A+B"}};
+    for (auto [profile, name, code] : {std::tuple{1, "KB_00", 0xE0}, std::tuple{0, "KB_05", 0xE1}}) {
+        keyboard::KeyboardKey& k = s.keys[profile][name];
+        k.kind = KeyKind::Combination;
+        k.code = code;
+        k.combination = 0;
+    }
+    keyboard::Renumber(s);
+    EXPECT_EQ(s.keys[0]["KB_05"].code, 0xE0);
+    EXPECT_EQ(s.keys[0]["KB_05"].combination, 0x0405);
+    EXPECT_EQ(s.keys[1]["KB_00"].code, 0xE1);
+    EXPECT_EQ(s.keys[1]["KB_00"].combination, 0x8106);
+    ASSERT_EQ(s.combinations.size(), 2u);
+    EXPECT_EQ(s.combinations[0].bytes, 0x0405);
+    EXPECT_EQ(s.combinations[1].bytes, 0x8106);
 }
 
 TEST_F(KeyboardKeyRules, TheSeventeenthCombinationIsRefusedAndTheKeyKeepsItsFunction) {
