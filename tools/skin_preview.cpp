@@ -4,13 +4,16 @@
 // Usage: skin_preview.exe <program folder> <language file> <window>
 // where <window> is message, colorpicker, progress, macroedit<mode number> (the Tern's step
 // value dialog asking in that mode), namemenu, namemenufile or contentmenu (the macro
-// editors' popup menus).
+// editors' popup menus), kbkey or kbkeyfn (the keyboard's key dialog for a key or for the
+// function layer, with a small macro library).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/read_progress.h"
 #include "app/warrning_message.h"
+#include "keyboard/keyboard_key_dialog.h"
+#include "keys/key_names.h"
 #include "lighting/color_picker.h"
 #include "macro/macro_edit_dialog.h"
 #include "ui/core/menu.h"
@@ -19,6 +22,24 @@
 #include "ui/win32/text_convert.h"
 
 namespace {
+
+// A keyboard with a few keys, a function layer and a macro library to choose from.
+keyboard::KeyboardState PreviewKeyboard() {
+    keyboard::KeyboardState state;
+    auto key = [](int code) {
+        keyboard::KeyboardKey k;
+        k.defaultCode = k.code = code;
+        k.defaultName = k.name = std::string(halvoren::KeyCodeName(code));
+        return k;
+    };
+    for (int p = 0; p < keyboard::kProfiles; ++p) {
+        state.keys[p]["KB_1A"] = key(0x1A);
+        for (int n = 1; n <= halvoren::kFunctionLayerCount; ++n) state.fnLayer[p][halvoren::FunctionLayerName(n)] = key(0x3A + n - 1);
+    }
+    for (const char16_t* name : {u"Burst fire", u"Reload cancel", u"Build wall", u"Heal + jump", u"Crouch spam"})
+        state.library.push_back(halvoren::MacroRecord{name, {0x00, 0x00}, -1});
+    return state;
+}
 
 class Backdrop : public ui::WindowImplBase {
 public:
@@ -30,7 +51,7 @@ public:
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: skin_preview <program folder> <language file> message|colorpicker|progress|macroedit<mode>|namemenu|namemenufile|contentmenu\n");
+        std::fprintf(stderr, "usage: skin_preview <program folder> <language file> message|colorpicker|progress|macroedit<mode>|namemenu|namemenufile|contentmenu|kbkey|kbkeyfn\n");
         return 2;
     }
     const std::string folder = ui::win32::Narrow(argv[1]);
@@ -65,6 +86,9 @@ int wmain(int argc, wchar_t** argv) {
         if (mode == halvoren::StepDialogMode::Movement) initial = {"12", "-4"};
         halvoren::StepDialogResult out;
         halvoren::RunStepDialog(backdrop.GetHWND(), halvoren::MacroLayoutOf(halvoren::Variant::Tern), mode, out, &initial);
+    } else if (what == "kbkey" || what == "kbkeyfn") {
+        keyboard::KeyboardState state = PreviewKeyboard();
+        keyboard::RunKeyboardKeyDialog(backdrop.GetHWND(), state, "KB_1A", what == "kbkeyfn");
     } else if (what == "namemenu" || what == "namemenufile" || what == "contentmenu") {
         const char* skin = what == "namemenu" ? "XML\\MacroNameMenu.xml"
                            : what == "namemenufile" ? "XML\\MacroNameMenu_File.xml"

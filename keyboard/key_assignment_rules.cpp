@@ -1,0 +1,210 @@
+#include "keyboard/key_assignment_rules.h"
+
+#include <array>
+#include <set>
+#include <utility>
+
+#include "keys/combination_keys.h"
+#include "keys/key_names.h"
+#include "keys/media_keys.h"
+#include "ui/core/utf8.h"
+
+namespace keyboard {
+
+namespace {
+
+// The four tables in the order renumbering walks them; each map in the order of its names.
+template <class State, class F>
+void ForEachKey(State& state, F f) {
+    for (auto* tables : {&state.keys, &state.fnLayer})
+        for (auto& table : *tables)
+            for (auto& entry : table) f(entry.second);
+}
+
+// The name a combination's bytes have when the keyboard's profile block is read, so a key
+// reads the same before and after a write.
+std::string CombinationName(std::uint16_t bytes) {
+    std::array<std::uint8_t, halvoren::kCombinationListOffset + 2> block{};
+    block[halvoren::kCombinationListOffset] = static_cast<std::uint8_t>(bytes >> 8);
+    block[halvoren::kCombinationListOffset + 1] = static_cast<std::uint8_t>(bytes & 0xFF);
+    return halvoren::CombinationKeyText(halvoren::kFirstCombinationKey, block);
+}
+
+int CombinationIndex(const KeyboardState& state, std::uint16_t bytes) {
+    for (std::size_t i = 0; i < state.combinations.size(); ++i)
+        if (state.combinations[i].bytes == bytes) return static_cast<int>(i);
+    return -1;
+}
+
+int DeviceMacroIndex(const KeyboardState& state, const std::u16string& name) {
+    for (std::size_t i = 0; i < state.deviceMacros.size(); ++i)
+        if (state.deviceMacros[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+// The key has its place in the lists renumbering built.
+bool Placed(const KeyboardState& state, const KeyboardKey& key) {
+    if (key.kind == KeyKind::Combination) {
+        const int i = key.code - kFirstCombinationCode;
+        return i >= 0 && i < static_cast<int>(state.combinations.size()) && state.combinations[i].bytes == key.combination;
+    }
+    if (key.kind == KeyKind::Macro && key.macro) {
+        const int i = key.code - kFirstMacroCode;
+        return i >= 0 && i < static_cast<int>(state.deviceMacros.size()) && state.deviceMacros[i].name == key.macro->name;
+    }
+    return true;
+}
+
+} // namespace
+
+std::optional<Assignment> KeyTabAssignment(int captured, int modifiers) {
+    modifiers &= 0x0F;
+    Assignment a;
+    if (modifiers != 0) {
+        a.kind = KeyKind::Combination;
+        a.combination = static_cast<std::uint16_t>(((0x80 | modifiers) << 8) | (captured & 0xFF));
+    } else if (captured > 0xFF) {
+        a.kind = KeyKind::Combination;
+        a.combination = static_cast<std::uint16_t>(captured & 0xFFFF);
+    } else if (captured != 0) {
+        a.kind = KeyKind::Key;
+        a.code = captured;
+        a.name = std::string(halvoren::KeyCodeName(captured));
+        return a;
+    } else {
+        return std::nullopt;
+    }
+    a.name = CombinationName(a.combination);
+    return a;
+}
+
+std::optional<Assignment> MediaAssignment(int code) {
+    const std::string_view name = halvoren::MediaKeyName(code);
+    if (name.empty()) return std::nullopt;
+    Assignment a;
+    a.kind = KeyKind::Media;
+    a.code = code;
+    a.name = std::string(name);
+    return a;
+}
+
+Assignment DefaultAssignment(const KeyboardKey& key) {
+    Assignment a;
+    a.code = key.defaultCode;
+    a.name = key.defaultName;
+    return a;
+}
+
+MacroFit CheckLibraryMacro(const halvoren::MacroRecord& macro) {
+    if (macro.name.size() > static_cast<std::size_t>(kMacroNameChars)) return MacroFit::NameTooLong;
+    if (macro.data.size() > kMacroStepBytes) return MacroFit::StepsTooLong;
+    return MacroFit::Fits;
+}
+
+Assignment MacroAssignment(const halvoren::MacroRecord& macro) {
+    Assignment a;
+    a.kind = KeyKind::Macro;
+    a.macro = DeviceMacro{macro.name, macro.data};
+    a.name = ui::utf8::FromUtf16(macro.name);
+    return a;
+}
+
+KeyboardKey* FindKey(KeyboardState& state, const KeyRef& ref) {
+    if (ref.profile < 0 || ref.profile >= kProfiles) return nullptr;
+    KeyTable& table = ref.fnLayer ? state.fnLayer[ref.profile] : state.keys[ref.profile];
+    const auto found = table.find(ref.name);
+    return found == table.end() ? nullptr : &found->second;
+}
+
+int CombinationsInUse(const KeyboardState& state) {
+    std::set<std::uint16_t> seen;
+    ForEachKey(state, [&](const KeyboardKey& k) {
+        if (k.kind == KeyKind::Combination) seen.insert(k.combination);
+    });
+    return static_cast<int>(seen.size());
+}
+
+int MacrosInUse(const KeyboardState& state) {
+    std::vector<std::u16string> names;
+    ForEachKey(state, [&](const KeyboardKey& k) {
+        if (k.kind != KeyKind::Macro || !k.macro) return;
+        for (const std::u16string& n : names)
+            if (n == k.macro->name) return;
+        names.push_back(k.macro->name);
+    });
+    return static_cast<int>(names.size());
+}
+
+void Renumber(KeyboardState& state) {
+    // A key that knows only its code (as the list stood) takes its entry's bytes first.
+    ForEachKey(state, [&](KeyboardKey& k) {
+        const int i = k.code - kFirstCombinationCode;
+        if (k.kind == KeyKind::Combination && k.combination == 0 && i >= 0 && i < static_cast<int>(state.combinations.size()))
+            k.combination = state.combinations[static_cast<std::size_t>(i)].bytes;
+    });
+    state.combinations.clear();
+    ForEachKey(state, [&](KeyboardKey& k) {
+        if (k.kind != KeyKind::Combination) return;
+        int i = CombinationIndex(state, k.combination);
+        if (i < 0 && state.combinations.size() < static_cast<std::size_t>(kMaxCombinations)) {
+            state.combinations.push_back({k.combination, k.name});
+            i = static_cast<int>(state.combinations.size()) - 1;
+        }
+        if (i >= 0) k.code = kFirstCombinationCode + i;
+    });
+    state.deviceMacros.clear();
+    ForEachKey(state, [&](KeyboardKey& k) {
+        if (k.kind != KeyKind::Macro || !k.macro) return;
+        int i = DeviceMacroIndex(state, k.macro->name);
+        if (i < 0 && state.deviceMacros.size() < static_cast<std::size_t>(kMaxDeviceMacros)) {
+            state.deviceMacros.push_back(*k.macro);
+            i = static_cast<int>(state.deviceMacros.size()) - 1;
+        }
+        if (i >= 0) k.code = kFirstMacroCode + i;
+    });
+}
+
+ApplyOutcome ApplyAssignment(KeyboardState& state, const KeyRef& ref, const std::optional<Assignment>& assignment) {
+    KeyboardState next = state;
+    KeyboardKey* key = FindKey(next, ref);
+    if (!key) return ApplyOutcome::UnknownKey;
+    if (assignment) {
+        // The keyboard keeps one macro of a name: every key that plays it plays the version
+        // chosen now.
+        if (assignment->kind == KeyKind::Macro && assignment->macro)
+            ForEachKey(next, [&](KeyboardKey& k) {
+                if (k.kind == KeyKind::Macro && k.macro && k.macro->name == assignment->macro->name) k.macro = assignment->macro;
+            });
+        key->kind = assignment->kind;
+        key->code = assignment->code;
+        key->combination = assignment->kind == KeyKind::Combination ? assignment->combination : 0;
+        key->macro = assignment->kind == KeyKind::Macro ? assignment->macro : std::nullopt;
+        key->name = assignment->name;
+    }
+    const int combinations = CombinationsInUse(next), macros = MacrosInUse(next);
+    const bool moreCombinations = combinations > kMaxCombinations && combinations > CombinationsInUse(state);
+    const bool moreMacros = macros > kMaxDeviceMacros && macros > MacrosInUse(state);
+    Renumber(next);
+    if (moreCombinations || (key->kind == KeyKind::Combination && !Placed(next, *key))) return ApplyOutcome::TooManyCombinations;
+    if (moreMacros || (key->kind == KeyKind::Macro && !Placed(next, *key))) return ApplyOutcome::TooManyMacros;
+    state = std::move(next);
+    return ApplyOutcome::Applied;
+}
+
+std::string_view RefusalTextId(ApplyOutcome outcome) {
+    switch (outcome) {
+    case ApplyOutcome::TooManyMacros: return "*080";
+    case ApplyOutcome::TooManyCombinations: return "kbkey.too_many_combinations";
+    default: return {};
+    }
+}
+
+std::string_view RefusalTextId(MacroFit fit) {
+    switch (fit) {
+    case MacroFit::NameTooLong: return "kbkey.macro.name_too_long";
+    case MacroFit::StepsTooLong: return "kbkey.macro.too_long";
+    default: return {};
+    }
+}
+
+} // namespace keyboard
