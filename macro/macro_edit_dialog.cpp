@@ -40,6 +40,27 @@ constexpr ModeView kModeViews[] = {
     {StepDialogMode::MouseButton, "macro.dialog.title.button", "macro.dialog.prompt.button", false, false, false, false, true, false},
 };
 
+// The keyboard's own words where its dialog asks differently: names without files, delays
+// in its 8 ms steps, movements whose 128 is kept as 127.
+struct KeyboardPrompt {
+    StepDialogMode mode;
+    const char* prompt;
+};
+constexpr KeyboardPrompt kKeyboardPrompts[] = {
+    {StepDialogMode::Name, "macro.dialog.prompt.keyboard_name"},
+    {StepDialogMode::Rename, "macro.dialog.prompt.keyboard_name"},
+    {StepDialogMode::Delay, "macro.dialog.prompt.keyboard_delay"},
+    {StepDialogMode::Movement, "macro.dialog.prompt.keyboard_movement"},
+    {StepDialogMode::XOnly, "macro.dialog.prompt.keyboard_movement"},
+    {StepDialogMode::YOnly, "macro.dialog.prompt.keyboard_movement"},
+};
+
+const char* KeyboardPromptOf(StepDialogMode mode) {
+    for (const KeyboardPrompt& p : kKeyboardPrompts)
+        if (p.mode == mode) return p.prompt;
+    return nullptr;
+}
+
 const ModeView* ViewOf(StepDialogMode mode) {
     for (const ModeView& v : kModeViews)
         if (v.mode == mode) return &v;
@@ -185,7 +206,12 @@ void MacroEditDialog::InitWindow() {
 }
 
 void MacroEditDialog::ShowMode() {
-    const ModeView& view = *ViewOf(mode_);
+    ModeView view = *ViewOf(mode_);
+    if (keyboard_) {
+        // The keyboard captures no modifiers: there is no "Special" to show.
+        if (mode_ == StepDialogMode::CaptureKey) view.second = false;
+        if (const char* prompt = KeyboardPromptOf(mode_)) view.prompt = prompt;
+    }
     const auto show = [this](std::string_view base, bool on) {
         if (ui::CControlUI* c = Find(base)) c->SetVisible(on);
     };
@@ -198,11 +224,7 @@ void MacroEditDialog::ShowMode() {
     show("step_fields", view.first || view.second || view.combo);
     show("step_prompt", view.prompt != nullptr);
     if (ui::CControlUI* title = Find("step_title")) title->SetText(view.title);
-    if (ui::CControlUI* prompt = Find("step_prompt"); prompt && view.prompt) {
-        // The keyboard counts its delays in steps of 8 ms.
-        const bool steps = keyboard_ && mode_ == StepDialogMode::Delay;
-        prompt->SetText(steps ? "macro.dialog.prompt.keyboard_delay" : view.prompt);
-    }
+    if (ui::CControlUI* prompt = Find("step_prompt"); prompt && view.prompt) prompt->SetText(view.prompt);
 
     for (ui::CEditUI* edit : {first_, second_}) {
         if (!edit) continue;

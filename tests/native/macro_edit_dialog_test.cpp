@@ -433,7 +433,7 @@ TEST_F(MacroEditDialogTest, KeyboardDialogCapturesReleasedKeysThroughTheHookWhil
             EXPECT_EQ(Find(d, "result_value")->GetText(), "") << "presses are not taken";
             ASSERT_TRUE(platform::InjectLowLevelKey({c.virtualKey, ui::msg::KeyUp}));
             EXPECT_EQ(Find(d, "result_value")->GetText(), name);
-            EXPECT_EQ(Find(d, "result_value2")->GetText(), "") << "a modifier is a key like any other";
+            EXPECT_FALSE(Find(d, "result_value2")->IsVisible()) << "a modifier is a key like any other";
             ClickControl(d, Find(d, "btn_ok"));
         });
         ASSERT_TRUE(out.ok);
