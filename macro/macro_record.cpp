@@ -16,7 +16,7 @@ constexpr MacroLayout kLayouts[] = {
     {Variant::Heron, MacroFamily::Heron, 32, 224, 15, "MacroMouseheronData.hex", "MacroMouseHeronData", 255, 254},
     {Variant::Heron_Driver, MacroFamily::HeronDriver, 32, 2016, 15, "MacroMouseheronDriverData.hex",
      "MacroMouseHeronDriverData", 2040, 254},
-    {Variant::Wren, MacroFamily::Keyboard, 32, 144, 16, "MacroKeyBoardData_heron.hex", "", 65534, 254},
+    {Variant::Wren, MacroFamily::Keyboard, 32, 144, 16, "MacroKeyBoardData_heron.hex", "", 65534, 255},
 };
 
 } // namespace
