@@ -3,8 +3,8 @@
 // user's clicks to appear. Developer tool; not installed with the program.
 // Usage: skin_preview.exe <program folder> <language file> <window>
 // where <window> is message, colorpicker, progress, macroedit<mode number> (the Tern's step
-// value dialog asking in that mode), namemenu, namemenufile or contentmenu (the macro
-// editors' popup menus), kbmacros (the keyboard's macro manager with a few macros, the
+// value dialog asking in that mode), namemenu, namemenufile, namemenukeyboard or contentmenu
+// (the macro editors' popup menus), kbmacros (the keyboard's macro manager with a few macros, the
 // first one chosen) or kbmacroedit<mode number> (the keyboard's step value dialog).
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +56,7 @@ halvoren::MacroList SampleKeyboardMacros() {
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: skin_preview <program folder> <language file> message|colorpicker|progress|macroedit<mode>|namemenu|namemenufile|contentmenu|kbmacros|kbmacroedit<mode>\n");
+        std::fprintf(stderr, "usage: skin_preview <program folder> <language file> message|colorpicker|progress|macroedit<mode>|namemenu|namemenufile|namemenukeyboard|contentmenu|kbmacros|kbmacroedit<mode>\n");
         return 2;
     }
     const std::string folder = ui::win32::Narrow(argv[1]);
@@ -105,10 +105,11 @@ int wmain(int argc, wchar_t** argv) {
         if (!manager) return 1;
         if (auto* names = dynamic_cast<ui::CListUI*>(manager->GetPaintManager().FindControl("listex"))) names->SelectItem(0);
         return ui::RunMessageLoop();
-    } else if (what == "namemenu" || what == "namemenufile" || what == "contentmenu") {
-        const char* skin = what == "namemenu" ? "XML\\MacroNameMenu.xml"
-                           : what == "namemenufile" ? "XML\\MacroNameMenu_File.xml"
-                                                    : "XML\\MacroContentMenu.xml";
+    } else if (what == "namemenu" || what == "namemenufile" || what == "namemenukeyboard" || what == "contentmenu") {
+        const char* skin = what == "namemenu"           ? "XML\\MacroNameMenu.xml"
+                           : what == "namemenufile"     ? "XML\\MacroNameMenu_File.xml"
+                           : what == "namemenukeyboard" ? "XML\\MacroNameMenu_Keyboard.xml"
+                                                        : "XML\\MacroContentMenu.xml";
         const ui::Rect at = backdrop.GetWindowRect();
         if (!ui::CMenuWnd::Open(backdrop.GetPaintManager().GetRoot(), skin, {at.left + 520, at.top + 300})) return 1;
         return ui::RunMessageLoop();
