@@ -101,17 +101,17 @@ private:
     }
     void OnMouse(const platform::LowLevelMouseEvent& e) {
         const unsigned flags = ButtonFlags(e);
-        if (flags == 0 || OverRecordButton({e.x, e.y})) return;
+        if (flags == 0) return;
+        // The click that stops the recording is not part of it. The hook says where the
+        // pointer is, which holds also when it left the window without a mouse-leave.
+        Recorder().SetPointerOverRecordButton(OverRecordButton({e.x, e.y}));
         const std::size_t before = Recorder().Rows().size();
         Recorder().OnButtons(flags, platform::MillisecondsNow());
         ShowRecordedRows(before);
     }
-    // The click that stops the recording is not part of it. The hook reports where the
-    // pointer is, which also holds when the pointer came in without a mouse-enter.
     bool OverRecordButton(ui::Point screen) {
-        if (Recorder().PointerOverRecordButton()) return true;
         ui::CControlUI* button = Find("recordButton");
-        if (!button || !Manager() || !Manager()->GetHost()) return false;
+        if (!button || !button->IsVisible() || !Manager() || !Manager()->GetHost()) return false;
         const ui::Point origin = Manager()->GetHost()->HostClientOrigin();
         return button->GetPos().offset(origin.x, origin.y).contains(screen);
     }
