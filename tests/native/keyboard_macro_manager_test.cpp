@@ -94,12 +94,13 @@ protected:
         Pump();
     }
     halvoren::MacroListUI* Steps() { return Control<halvoren::MacroListUI>("listex1"); }
-    // Selects the first macro and starts recording; the pointer then leaves the button.
+    // Selects the first macro and starts recording (the pointer stays over the button: only
+    // where a click happens tells whether it is the record button's own).
     void StartRecording() {
         Control<ui::CListUI>("listex")->SelectItem(0);
         Pump();
         Click("recordButton");
-        Send("recordButton", "mouseleave");
+        Send("recordButton", "mouseenter");
     }
     static void Key(int vk, unsigned message, std::int64_t at) {
         platform::SetMillisecondsNow(at);
