@@ -6,6 +6,7 @@
 
 #include "keys/key_names.h"
 #include "keys/virtual_keys.h"
+#include "platform/low_level_hooks.h"
 #include "platform/raw_input.h"
 #include "ui/core/button.h"
 #include "ui/core/combo.h"
@@ -39,14 +40,36 @@ constexpr ModeView kModeViews[] = {
     {StepDialogMode::MouseButton, "macro.dialog.title.button", "macro.dialog.prompt.button", false, false, false, false, true, false},
 };
 
+// The keyboard's own words where its dialog asks differently: names without files, delays
+// in its 8 ms steps, movements whose 128 is kept as 127.
+struct KeyboardPrompt {
+    StepDialogMode mode;
+    const char* prompt;
+};
+constexpr KeyboardPrompt kKeyboardPrompts[] = {
+    {StepDialogMode::Name, "macro.dialog.prompt.keyboard_name"},
+    {StepDialogMode::Rename, "macro.dialog.prompt.keyboard_name"},
+    {StepDialogMode::Delay, "macro.dialog.prompt.keyboard_delay"},
+    {StepDialogMode::Movement, "macro.dialog.prompt.keyboard_movement"},
+    {StepDialogMode::XOnly, "macro.dialog.prompt.keyboard_movement"},
+    {StepDialogMode::YOnly, "macro.dialog.prompt.keyboard_movement"},
+};
+
+const char* KeyboardPromptOf(StepDialogMode mode) {
+    for (const KeyboardPrompt& p : kKeyboardPrompts)
+        if (p.mode == mode) return p.prompt;
+    return nullptr;
+}
+
 const ModeView* ViewOf(StepDialogMode mode) {
     for (const ModeView& v : kModeViews)
         if (v.mode == mode) return &v;
     return nullptr;
 }
 
-// A relative mouse movement is one signed byte per axis.
-constexpr int kMoveMin = -128, kMoveMax = 127;
+// A relative mouse movement is one signed byte per axis; the keyboard's dialog lets 128
+// be typed (the step keeps 127, the most a byte holds).
+constexpr int kMoveMin = -128, kMoveMax = 127, kKeyboardMoveMax = 128;
 constexpr int kButtonCount = 3; // left, right, middle
 
 struct Range {
@@ -105,6 +128,13 @@ constexpr const char* kSpecial = "Special";
 
 } // namespace
 
+std::optional<CapturedKey> CaptureKeyboardKeyRelease(int virtualKey, unsigned keyMessage) {
+    if (keyMessage != ui::msg::KeyUp && keyMessage != ui::msg::SysKeyUp) return std::nullopt;
+    const std::uint8_t code = VirtualKeyToKeyCode(static_cast<unsigned>(virtualKey));
+    if (code == 0) return std::nullopt;
+    return CapturedKey{std::string(KeyCodeName(code)), std::string(), code};
+}
+
 std::optional<CapturedKey> CaptureKeyRelease(int virtualKey, unsigned keyMessage) {
     if (keyMessage != ui::msg::KeyUp && keyMessage != ui::msg::SysKeyUp) return std::nullopt;
     for (const ModifierKey& m : kModifierKeys)
@@ -121,14 +151,22 @@ bool RunStepDialog(ui::NativeHandle owner, const MacroLayout& layout, StepDialog
     return dialog.Run(out, initial);
 }
 
+// The keyboard's dialog is the mice's with these differences: no suffix on its window class,
+// skin and control names; keys captured through the low-level keyboard hook, modifiers as
+// the keys they are; movements up to 128 typed; a name too long for the keyboard refused
+// with a word of why rather than cut while typing.
 MacroEditDialog::MacroEditDialog(ui::NativeHandle owner, const MacroLayout& layout, StepDialogMode mode)
-    : owner_(owner), layout_(layout), mode_(mode), suffix_(InfoOf(layout.variant).name), className_("MacroEdit_" + suffix_) {}
+    : owner_(owner), layout_(layout), mode_(mode), keyboard_(layout.family == MacroFamily::Keyboard),
+      suffix_(keyboard_ ? std::string() : std::string(InfoOf(layout.variant).name)),
+      className_(keyboard_ ? "MacroEdit" : "MacroEdit_" + suffix_) {}
 
-std::string MacroEditDialog::GetSkinFile() { return "XML\\MacroEdit_" + suffix_ + ".xml"; }
+std::string MacroEditDialog::GetSkinFile() { return "XML\\" + className_ + ".xml"; }
 
 ui::CControlUI* MacroEditDialog::Find(std::string_view baseName) const {
-    return m_pm.FindControl(std::string(baseName) + "_" + suffix_);
+    return m_pm.FindControl(suffix_.empty() ? std::string(baseName) : std::string(baseName) + "_" + suffix_);
 }
+
+int MacroEditDialog::MoveMax() const { return keyboard_ ? kKeyboardMoveMax : kMoveMax; }
 
 bool MacroEditDialog::Run(StepDialogResult& out, const StepDialogResult* initial) {
     const ModeView* view = ViewOf(mode_);
@@ -139,7 +177,8 @@ bool MacroEditDialog::Run(StepDialogResult& out, const StepDialogResult* initial
     // The modal run destroys the window when it ends; the keyboard's raw input it took goes
     // back to nobody.
     const bool confirmed = ShowModal() == 1;
-    if (TakesKeyboard()) platform::ReleaseRawInput(true, false);
+    keyHook_.Remove();
+    if (TakesKeyboard() && !keyboard_) platform::ReleaseRawInput(true, false);
     if (!confirmed) return false;
     out = result_;
     return true;
@@ -156,11 +195,23 @@ void MacroEditDialog::InitWindow() {
     FocusFirstField();
     // Key releases reach the dialog from anywhere while it waits for one. The recorder
     // asks for the keyboard again when it starts recording.
-    if (TakesKeyboard()) platform::RegisterRawInput(GetHWND(), true, false);
+    if (TakesKeyboard() && keyboard_)
+        keyHook_ = platform::LowLevelHook::Keyboard([this](const platform::LowLevelKeyEvent& e) {
+            if (const auto key = CaptureKeyboardKeyRelease(e.virtualKey, e.message)) {
+                captured_ = *key;
+                ShowCaptured();
+            }
+        });
+    else if (TakesKeyboard()) platform::RegisterRawInput(GetHWND(), true, false);
 }
 
 void MacroEditDialog::ShowMode() {
-    const ModeView& view = *ViewOf(mode_);
+    ModeView view = *ViewOf(mode_);
+    if (keyboard_) {
+        // The keyboard captures no modifiers: there is no "Special" to show.
+        if (mode_ == StepDialogMode::CaptureKey) view.second = false;
+        if (const char* prompt = KeyboardPromptOf(mode_)) view.prompt = prompt;
+    }
     const auto show = [this](std::string_view base, bool on) {
         if (ui::CControlUI* c = Find(base)) c->SetVisible(on);
     };
@@ -181,7 +232,8 @@ void MacroEditDialog::ShowMode() {
         edit->SetSignedNumber(false);
         edit->SetReadOnly(false);
         if (IsName(mode_)) {
-            edit->SetMaxChar(layout_.nameChars);
+            // The keyboard's dialog takes a longer name to say why it is refused.
+            edit->SetMaxChar(keyboard_ ? kTypedNameChars : layout_.nameChars);
         } else if (mode_ == StepDialogMode::Delay) {
             edit->SetNumberOnly(true);
             edit->SetMaxChar(Digits(layout_.delayLimit));
@@ -246,7 +298,7 @@ void MacroEditDialog::ShowCaptured() {
 }
 
 void MacroEditDialog::ClampNumber(ui::CEditUI* edit) {
-    const Range range = IsMovement(mode_) ? Range{kMoveMin, kMoveMax} : Range{0, layout_.delayLimit};
+    const Range range = IsMovement(mode_) ? Range{kMoveMin, MoveMax()} : Range{0, layout_.delayLimit};
     const long long value = WholeNumber(edit->GetText());
     // Out of range: the field shows the end it went past ("" and "-" are still being typed).
     if (value < range.lo) edit->SetText(std::to_string(range.lo));
@@ -254,14 +306,14 @@ void MacroEditDialog::ClampNumber(ui::CEditUI* edit) {
 }
 
 void MacroEditDialog::KeepNameInField() {
-    if (!first_) return;
+    if (!first_ || keyboard_) return;
     if (Utf16Units(first_->GetText()) > static_cast<std::size_t>(std::max(0, layout_.nameChars))) first_->SetText(lastName_);
     else lastName_ = first_->GetText();
 }
 
 StepDialogResult MacroEditDialog::Current() const {
     StepDialogResult r;
-    const Range range = IsMovement(mode_) ? Range{kMoveMin, kMoveMax} : Range{0, layout_.delayLimit};
+    const Range range = IsMovement(mode_) ? Range{kMoveMin, MoveMax()} : Range{0, layout_.delayLimit};
     const auto number = [&](const ui::CEditUI* e) { return e ? NumberIn(e->GetText(), range) : 0; };
     switch (mode_) {
     case StepDialogMode::Name:
@@ -295,8 +347,21 @@ StepDialogResult MacroEditDialog::Current() const {
     return r;
 }
 
+bool MacroEditDialog::NameTooLong() const {
+    return IsName(mode_) && first_ && Utf16Units(first_->GetText()) > static_cast<std::size_t>(layout_.nameChars);
+}
+
 void MacroEditDialog::Confirm() {
     if (ok_ && !ok_->IsEnabled()) return;
+    if (NameTooLong()) {
+        // It would not fit the keyboard's name field: say so and let the user shorten it.
+        if (ui::CControlUI* prompt = Find("step_prompt")) {
+            prompt->SetText("macro.dialog.name_too_long");
+            prompt->SetAttribute("textcolor", "#F5B83D");
+        }
+        if (first_) first_->SetFocus();
+        return;
+    }
     result_ = Current();
     Close(1);
 }

@@ -1,13 +1,15 @@
 // The small modal window the macro pages ask every step question with: a macro or file
 // name, a delete confirmation, a key to capture, a delay, a mouse movement or a mouse
-// button. One class serves every mouse; the variant's suffix picks its skin
-// ("XML\MacroEdit_Tern.xml") and its control names ("result_value_Tern").
+// button. One class serves every mouse and the keyboard; a mouse's suffix picks its skin
+// ("XML\MacroEdit_Tern.xml") and its control names ("result_value_Tern"); the keyboard's
+// dialog is "MacroEdit" ("XML\MacroEdit.xml", "result_value").
 #pragma once
 
 #include <optional>
 #include <string>
 
 #include "macro/macro_record.h"
+#include "platform/low_level_hooks.h"
 #include "ui/core/window.h"
 
 namespace ui {
@@ -23,7 +25,7 @@ enum class StepDialogMode {
     Rename = 1,        // as Name, prefilled with the current name
     ConfirmDelete = 2, // OK or not
     CaptureKey = 3,    // the next key released anywhere
-    Movement = 5,      // X and Y, -128..127
+    Movement = 5,      // X and Y, -128..127 (keyboard: -128..128 typed)
     Delay = 6,         // milliseconds, 0..the layout's delay limit
     XOnly = 7,         // X alone (Heron family)
     YOnly = 8,         // Y alone (Heron family)
@@ -58,6 +60,8 @@ struct CapturedKey {
 // Windows, Shift, Control and Alt give their modifier mask, any other key its key code in
 // the layout in force. Nothing for presses and for keys that stand for no key code.
 std::optional<CapturedKey> CaptureKeyRelease(int virtualKey, unsigned keyMessage);
+// The keyboard's capture: releases only, every key (modifiers too) by its key code.
+std::optional<CapturedKey> CaptureKeyboardKeyRelease(int virtualKey, unsigned keyMessage);
 
 // Runs the dialog modally over the owner window (a page's host window; may be null) and
 // returns true when the user confirmed. `out` is written only then. `initial` prefills the
@@ -96,12 +100,15 @@ private:
     void OnRawInput(ui::LParam l);
     void ShowCaptured();
     void Confirm();
+    bool NameTooLong() const;
+    int MoveMax() const;
     void Cancel();
     bool TakesKeyboard() const { return mode_ == StepDialogMode::CaptureKey; }
 
     ui::NativeHandle owner_;
     MacroLayout layout_;
     StepDialogMode mode_;
+    bool keyboard_;
     std::string suffix_;
     std::string className_;
     std::optional<StepDialogResult> initial_;
@@ -113,6 +120,10 @@ private:
     ui::CControlUI* ok_ = nullptr;
     std::string lastName_; // the last name that fitted the record's name field
     CapturedKey captured_;
+    platform::LowLevelHook keyHook_; // the keyboard's key capture, while the dialog waits
+
+    // What the keyboard's name field lets a user type before OK says it is too long.
+    static constexpr int kTypedNameChars = 64;
 };
 
 } // namespace halvoren

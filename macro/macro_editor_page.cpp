@@ -64,11 +64,28 @@ constexpr int kClickDelayMs = 50;
 
 } // namespace
 
+namespace {
+
+MacroEditorSkin MouseEditorSkin(Variant variant, bool folder) {
+    MacroEditorSkin skin;
+    skin.suffix = std::string(InfoOf(variant).name);
+    skin.file = std::string("XML\\MacroManager") + (folder ? "Folder_" : "File_") + skin.suffix + ".xml";
+    // The file arrangement has no files to create: its name menu has no "New file".
+    skin.nameMenu = folder ? "XML\\MacroNameMenu.xml" : "XML\\MacroNameMenu_File.xml";
+    return skin;
+}
+
+} // namespace
+
 MacroEditorPage::MacroEditorPage(ui::CPaintManagerUI* pm, Variant variant, MacroEditorHost& host, bool folder)
-    : pm_(pm), host_(host), layout_(MacroLayoutOf(variant)), suffix_(InfoOf(variant).name) {
+    : MacroEditorPage(pm, MacroLayoutOf(variant), MouseEditorSkin(variant, folder), host) {}
+
+MacroEditorPage::MacroEditorPage(ui::CPaintManagerUI* pm, const MacroLayout& layout, MacroEditorSkin skin,
+                                 MacroEditorHost& host)
+    : pm_(pm), host_(host), layout_(layout), skin_(std::move(skin)), suffix_(skin_.suffix) {
     names_for_rows_.key = [](int code) { return std::string(KeyCodeName(code)); };
     names_for_rows_.button = [](int code) { return MouseButtonTextRef(code); };
-    Build(folder);
+    Build();
     if (pm_) {
         pm_->AddNotifier(this);
         pm_->AddMessageFilter(this);
@@ -76,20 +93,19 @@ MacroEditorPage::MacroEditorPage(ui::CPaintManagerUI* pm, Variant variant, Macro
 }
 
 MacroEditorPage::~MacroEditorPage() {
-    if (Recording()) platform::ReleaseRawInput(true, true);
+    if (rawInputTaken_) platform::ReleaseRawInput(true, true);
     if (pm_) {
         pm_->RemoveNotifier(this);
         pm_->RemoveMessageFilter(this);
     }
 }
 
-void MacroEditorPage::Build(bool folder) {
-    const std::string skin = std::string("XML\\MacroManager") + (folder ? "Folder_" : "File_") + suffix_ + ".xml";
+void MacroEditorPage::Build() {
     ui::CDialogBuilder builder;
-    if (ui::CControlUI* content = builder.Create(skin, this, pm_)) Add(content);
+    if (ui::CControlUI* content = builder.Create(skin_.file, this, pm_)) Add(content);
     for (const std::string& error : builder.Errors()) ui::DebugLog(error);
-    names_ = dynamic_cast<ui::CListUI*>(Find("Macro_Info_list"));
-    steps_ = dynamic_cast<MacroListUI*>(Find("Macro_Content_list"));
+    names_ = dynamic_cast<ui::CListUI*>(Find(skin_.namesList));
+    steps_ = dynamic_cast<MacroListUI*>(Find(skin_.stepsList));
     if (auto* delay = dynamic_cast<ui::CEditUI*>(Find("delay_edit"))) {
         delay->SetNumberOnly(true);
         recorder_.SetFixedDelay(ParseNumber(delay->GetText(), 0));
@@ -103,7 +119,7 @@ ui::CControlUI* MacroEditorPage::CreateControl(const std::string& className) {
 }
 
 ui::CControlUI* MacroEditorPage::Find(std::string_view baseName) const {
-    const std::string name = std::string(baseName) + "_" + suffix_;
+    const std::string name = suffix_.empty() ? std::string(baseName) : std::string(baseName) + "_" + suffix_;
     if (pm_)
         if (ui::CControlUI* c = pm_->FindControl(name); c && IsWithin(c, this)) return c;
     return FindInTree(const_cast<MacroEditorPage*>(this), name);
@@ -125,12 +141,18 @@ void MacroEditorPage::Notify(ui::TNotifyUI& msg) {
     const std::string& type = msg.sType;
     std::string name = sender->GetName();
     const std::string tail = "_" + suffix_;
-    std::string base = name.size() > tail.size() && ui::EqualsNoCase(name.substr(name.size() - tail.size()), tail)
+    std::string base = !suffix_.empty() && name.size() > tail.size() && ui::EqualsNoCase(name.substr(name.size() - tail.size()), tail)
                            ? name.substr(0, name.size() - tail.size())
                            : name;
 
     if (type == ui::notify::Click) {
         OnClick(base);
+        return;
+    }
+    if (type == "macro_full") {
+        // Posted from a recorded event: the recording ends here, outside the event's handler.
+        if (Recording()) StopRecording();
+        host_.Tell(skin_.fullMessage);
         return;
     }
     if (type == ui::notify::Menu) {
@@ -242,11 +264,7 @@ void MacroEditorPage::OpenMenu(ui::CControlUI* owner, ui::Point at) {
         const ui::Point origin = pm_->GetHost()->HostClientOrigin();
         screen = {at.x + origin.x, at.y + origin.y};
     }
-    // The file arrangement has no files to create: its name menu has no "New file".
-    const char* skin = !names ? "XML\\MacroContentMenu.xml"
-                       : dynamic_cast<ui::CTreeViewUI*>(names_) ? "XML\\MacroNameMenu.xml"
-                                                                : "XML\\MacroNameMenu_File.xml";
-    ui::CMenuWnd::Open(owner, skin, screen);
+    ui::CMenuWnd::Open(owner, names ? skin_.nameMenu : std::string("XML\\MacroContentMenu.xml"), screen);
 }
 
 // --- dialogs and names ---
@@ -340,7 +358,10 @@ void MacroEditorPage::ShowLoop(const MacroLoop& loop, HeronStopMode stopMode) {
     stopMode_ = stopMode;
     const char* option = "circle_setting";
     switch (loop.mode) {
-    case LoopMode::All: option = layout_.family == MacroFamily::Avocet ? "circle_continue" : "circle_all"; break;
+    case LoopMode::All:
+        option = layout_.family == MacroFamily::Avocet || layout_.family == MacroFamily::Keyboard ? "circle_continue"
+                                                                                                 : "circle_all";
+        break;
     case LoopMode::AnyKeyStop: option = "circle_stop_any_key"; break;
     case LoopMode::Stop: option = "circle_stop"; break;
     default: break;
@@ -372,7 +393,7 @@ bool MacroEditorPage::CommitRows(std::vector<MacroStep> rows) {
     if (!macro || !steps_) return false;
     const auto stream = EncodeSteps(layout_.family, rows, CurrentLoop(), stopMode_, layout_.dataField);
     if (!stream) {
-        host_.Tell("macro.full");
+        host_.Tell(skin_.fullMessage);
         return false;
     }
     macro->data = *stream;
@@ -429,7 +450,7 @@ void MacroEditorPage::EditStep() {
     }
     case stepcode::kHorizontalMovement:
     case stepcode::kVerticalMovement: {
-        if (!IsHeron(layout_.family)) return;
+        if (!SplitMovement()) return;
         const bool horizontal = code == stepcode::kHorizontalMovement;
         (horizontal ? initial.text : initial.text2) = std::to_string(row.value);
         if (!Ask(horizontal ? StepDialogMode::XOnly : StepDialogMode::YOnly, result, &initial)) return;
@@ -456,7 +477,7 @@ void MacroEditorPage::DeleteStep() {
 void MacroEditorPage::InsertStep(int kind) {
     if (!SelectedMacro() || !steps_) return;
     if (!CheckCapacity(layout_.family, steps_->Rows(), CurrentLoop(), layout_.dataField)) {
-        host_.Tell("macro.full");
+        host_.Tell(skin_.fullMessage);
         return;
     }
     std::vector<MacroStep> added;
@@ -489,7 +510,7 @@ void MacroEditorPage::InsertStep(int kind) {
         static constexpr std::uint8_t kBit[3] = {0x01, 0x02, 0x04};
         const std::uint8_t bit = kBit[kind - kInsertLeft];
         added.push_back(MakeStep(static_cast<std::uint8_t>(0xA0 | bit), 0xA0 | bit));
-        added.push_back(MakeStep(stepcode::kDelay, kClickDelayMs));
+        added.push_back(MakeStep(stepcode::kDelay, kClickDelayMs / DelayUnitMs(layout_.family)));
         added.push_back(MakeStep(static_cast<std::uint8_t>(0x20 | bit), 0x20 | bit));
         break;
     }
@@ -497,7 +518,7 @@ void MacroEditorPage::InsertStep(int kind) {
         if (!ask(StepDialogMode::Movement)) return;
         const int x = std::clamp(ParseNumber(result.text, 0), -128, 127);
         const int y = std::clamp(ParseNumber(result.text2, 0), -128, 127);
-        if (IsHeron(layout_.family)) {
+        if (SplitMovement()) {
             added.push_back(MakeStep(stepcode::kHorizontalMovement, x));
             added.push_back(MakeStep(stepcode::kVerticalMovement, y));
         } else {
@@ -516,19 +537,47 @@ void MacroEditorPage::InsertStep(int kind) {
 
 // --- recording ---
 
+bool MacroEditorPage::SplitMovement() const {
+    // The Heron family and the keyboard show a movement as an X row and a Y row.
+    return IsHeron(layout_.family) || layout_.family == MacroFamily::Keyboard;
+}
+
 ui::LResult MacroEditorPage::MessageHandler(ui::MsgId msg, ui::WParam, ui::LParam l, bool& handled) {
     // Raw input goes on to the window's default handling (the system frees it there).
     handled = false;
-    if (msg != ui::msg::Input || !Recording() || !steps_) return 0;
+    if (msg != ui::msg::Input || !rawInputTaken_ || !Recording() || !steps_) return 0;
     const auto event = platform::ReadRawInput(static_cast<std::intptr_t>(l));
     if (!event) return 0;
     const std::size_t before = recorder_.Rows().size();
-    if (FeedRawInput(recorder_, *event, platform::MillisecondsNow())) {
-        const auto& rows = recorder_.Rows();
+    FeedRawInput(recorder_, *event, platform::MillisecondsNow());
+    ShowRecordedRows(before);
+    return 0;
+}
+
+void MacroEditorPage::ShowRecordedRows(std::size_t before) {
+    if (!steps_) return;
+    const auto& rows = recorder_.Rows();
+    if (rows.size() > before) {
         for (std::size_t i = before; i < rows.size(); ++i) steps_->AddRow(rows[i]);
         steps_->EnsureVisible(steps_->RowCount() - 1);
     }
-    return 0;
+    if (recorder_.Full() && !fullReported_ && pm_) {
+        fullReported_ = true;
+        pm_->SendNotify(steps_, "macro_full", 0, 0, true);
+    }
+}
+
+void MacroEditorPage::BeginCapture() {
+    // Key and button events reach the recorder also while another window is in front. The
+    // program asks for them only while it records: an idle program has no business with
+    // every key typed on the machine.
+    platform::RegisterRawInput(WindowOf(pm_), true, true);
+    rawInputTaken_ = true;
+}
+
+void MacroEditorPage::EndCapture() {
+    if (rawInputTaken_) platform::ReleaseRawInput(true, true);
+    rawInputTaken_ = false;
 }
 
 void MacroEditorPage::ShowRecordButton(bool recording) {
@@ -550,16 +599,14 @@ void MacroEditorPage::StartRecording() {
     names_->SetEnabled(false);
     recorder_.SetContext({layout_.family, layout_.dataField, CurrentLoop(), names_for_rows_});
     recorder_.Start();
-    // Key and button events reach the recorder also while another window is in front. The
-    // program asks for them only while it records: an idle program has no business with
-    // every key typed on the machine.
-    platform::RegisterRawInput(WindowOf(pm_), true, true);
+    fullReported_ = false;
+    BeginCapture();
     if (pm_) pm_->SetFocus(steps_);
 }
 
 void MacroEditorPage::StopRecording() {
     recorder_.Stop();
-    platform::ReleaseRawInput(true, true);
+    EndCapture();
     ShowRecordButton(false);
     for (const char* name : {"macro_edit_layout", "AddMacroButton", "DeleteMacroButton", "macro_insert_combo"})
         if (ui::CControlUI* c = Find(name)) c->SetEnabled(true);
@@ -573,7 +620,7 @@ void MacroEditorPage::StopRecording() {
     }
     if (!SelectedMacro()) return;
     CommitRows(std::move(rows));
-    if (cut) host_.Tell("macro.full");
+    if (cut) host_.Tell(skin_.fullMessage);
 }
 
 } // namespace halvoren

@@ -35,6 +35,17 @@ namespace halvoren {
 struct StepDialogResult;
 enum class StepDialogMode;
 
+// Where an editor's controls come from: its skin, the suffix of its control names (none for
+// the keyboard's manager) and the base names of its two lists and of its names menu.
+struct MacroEditorSkin {
+    std::string file;        // "XML\\MacroManagerFile_Tern.xml"
+    std::string suffix;      // "Tern"; empty: the names stand alone
+    std::string namesList = "Macro_Info_list";
+    std::string stepsList = "Macro_Content_list";
+    std::string nameMenu;    // the names list's popup menu
+    std::string fullMessage = "macro.full"; // text id: the macro has no room for a step
+};
+
 class MacroEditorPage : public ui::CVerticalLayoutUI,
                         public ui::INotifyUI,
                         public ui::IDialogBuilderCallback,
@@ -58,9 +69,21 @@ public:
     void ShowSteps();
     // The recorder's window: the device sync and the tests look at it.
     bool Recording() const { return recorder_.Recording(); }
+    // Ends the recording: what was recorded becomes the macro's steps and is saved.
+    void StopRecording();
 
 protected:
     MacroEditorPage(ui::CPaintManagerUI* pm, Variant variant, MacroEditorHost& host, bool folder);
+    MacroEditorPage(ui::CPaintManagerUI* pm, const MacroLayout& layout, MacroEditorSkin skin, MacroEditorHost& host);
+
+    // Where recorded events come from while the editor records: the default asks the system
+    // for raw input and takes it in MessageHandler.
+    virtual void BeginCapture();
+    virtual void EndCapture();
+    // Shows the rows the recorder added since it held `before` rows; when the recorder
+    // found the macro full, the recording ends (soon after, outside the event) and the
+    // user is told.
+    void ShowRecordedRows(std::size_t before);
 
     // --- what the arrangements add ---
     virtual void FillNames() = 0;
@@ -98,7 +121,8 @@ protected:
     void ClearSteps();
 
 private:
-    void Build(bool folder);
+    void Build();
+    bool SplitMovement() const;
     bool OnClick(const std::string& base);
     void OnLoopControl(const std::string& base);
     void OnTextChanged(const std::string& base, ui::CControlUI* sender);
@@ -120,14 +144,16 @@ private:
 
     // Recording
     void StartRecording();
-    void StopRecording();
     void ShowRecordButton(bool recording);
 
     ui::CPaintManagerUI* pm_;
     MacroEditorHost& host_;
     const MacroLayout& layout_;
+    MacroEditorSkin skin_;
     std::string suffix_;
     StepNames names_for_rows_;
+    bool rawInputTaken_ = false;
+    bool fullReported_ = false;
     MacroRecorder recorder_;
     ui::CListUI* names_ = nullptr;
     MacroListUI* steps_ = nullptr;

@@ -53,7 +53,8 @@ std::vector<std::uint8_t> TrimMacroData(MacroFamily family, std::span<const std:
         const std::size_t keep = std::min<std::size_t>(field[1] + 2u, field.size());
         return {field.begin(), field.begin() + static_cast<std::ptrdiff_t>(keep)};
     }
-    case MacroFamily::HeronDriver: break;
+    case MacroFamily::HeronDriver:
+    case MacroFamily::Keyboard: break; // kept whole; the keyboard's stream ends at its end code
     }
     return {field.begin(), field.end()};
 }

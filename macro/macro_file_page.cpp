@@ -12,17 +12,27 @@
 namespace halvoren {
 
 MacroFilePage::MacroFilePage(ui::CPaintManagerUI* pm, Variant variant, MacroEditorHost& host)
-    : MacroEditorPage(pm, variant, host, false), macros_(MacroCollectionsOf(variant)) {
-    macros_.folderMode = false;
+    : MacroEditorPage(pm, variant, host, false), list_(MacroCollectionsOf(variant).fileList) {
+    MacroCollectionsOf(variant).folderMode = false;
     LoadCollectionsOnce();
     FillNames();
+}
+
+MacroFilePage::MacroFilePage(ui::CPaintManagerUI* pm, const MacroLayout& layout, MacroEditorSkin skin,
+                             MacroEditorHost& host, MacroList& list)
+    : MacroEditorPage(pm, layout, std::move(skin), host), list_(list) {
+    FillNames();
+}
+
+void MacroFilePage::LinkListToDevice() {
+    for (MacroRecord& m : list_) m.deviceId = Host().DeviceIdFor(m.name);
 }
 
 void MacroFilePage::FillNames() {
     ui::CListUI* list = Names();
     if (!list) return;
     list->RemoveAll();
-    for (const MacroRecord& m : macros_.fileList) {
+    for (const MacroRecord& m : list_) {
         auto* row = new ui::CListLabelElementUI();
         row->SetText(ui::utf8::FromUtf16(m.name));
         list->Add(row);
@@ -31,17 +41,17 @@ void MacroFilePage::FillNames() {
 
 MacroRecord* MacroFilePage::SelectedMacro() {
     const int i = Names() ? Names()->GetCurSel() : -1;
-    return i >= 0 && i < static_cast<int>(macros_.fileList.size()) ? &macros_.fileList[static_cast<std::size_t>(i)]
+    return i >= 0 && i < static_cast<int>(list_.size()) ? &list_[static_cast<std::size_t>(i)]
                                                                     : nullptr;
 }
 
 bool MacroFilePage::NameTaken(const std::u16string& name) const {
-    return std::any_of(macros_.fileList.begin(), macros_.fileList.end(),
+    return std::any_of(list_.begin(), list_.end(),
                        [&](const MacroRecord& m) { return m.name == name; });
 }
 
 bool MacroFilePage::SaveList() {
-    const MacroFileResult result = Host().Store().SaveMacroFile(Layout(), macros_.fileList);
+    const MacroFileResult result = Host().Store().SaveMacroFile(Layout(), list_);
     TellStoreProblem(result);
     return result.IsOk();
 }
@@ -66,10 +76,11 @@ void MacroFilePage::NewMacro() {
     if (!name) return;
     MacroRecord m;
     m.name = *name;
+    m.data = EmptyMacroData(Layout().family);
     m.deviceId = Host().DeviceIdFor(m.name);
-    macros_.fileList.push_back(std::move(m));
+    list_.push_back(std::move(m));
     FillNames();
-    Names()->SelectItem(static_cast<int>(macros_.fileList.size()) - 1);
+    Names()->SelectItem(static_cast<int>(list_.size()) - 1);
     SaveList();
 }
 
@@ -91,9 +102,9 @@ void MacroFilePage::DeleteMacro() {
     StepDialogResult result;
     if (!Ask(StepDialogMode::ConfirmDelete, result)) return;
     const int i = Names()->GetCurSel();
-    if (i < 0 || i >= static_cast<int>(macros_.fileList.size())) return;
-    Host().RemoveFromDevice(macros_.fileList[static_cast<std::size_t>(i)]);
-    macros_.fileList.erase(macros_.fileList.begin() + i);
+    if (i < 0 || i >= static_cast<int>(list_.size())) return;
+    Host().RemoveFromDevice(list_[static_cast<std::size_t>(i)]);
+    list_.erase(list_.begin() + i);
     Names()->RemoveAt(i);
     Names()->SelectItem(-1, false);
     ClearSteps();
@@ -103,7 +114,7 @@ void MacroFilePage::DeleteMacro() {
 void MacroFilePage::ExportList() {
     const std::string path = platform::AskSaveFile(HexFileDialog());
     if (path.empty()) return;
-    TellStoreProblem(Host().Store().SaveMacroFile(Layout(), macros_.fileList, path, false));
+    TellStoreProblem(Host().Store().SaveMacroFile(Layout(), list_, path, false));
 }
 
 void MacroFilePage::ImportList() {
@@ -115,8 +126,8 @@ void MacroFilePage::ImportList() {
         TellStoreProblem(result);
         return;
     }
-    macros_.fileList = std::move(loaded);
-    LinkToDevice();
+    list_ = std::move(loaded);
+    LinkListToDevice();
     FillNames();
     ClearSteps();
     SaveList();
@@ -126,10 +137,10 @@ void MacroFilePage::ImportList() {
 void MacroFilePage::ImportMacro() {
     const std::string path = platform::AskOpenFile(HexFileDialog());
     if (path.empty()) return;
-    const std::size_t before = macros_.fileList.size();
-    const MacroFileResult result = Host().Store().ImportMacro(Layout(), macros_.fileList, path);
-    if (macros_.fileList.size() != before) {
-        LinkToDevice();
+    const std::size_t before = list_.size();
+    const MacroFileResult result = Host().Store().ImportMacro(Layout(), list_, path);
+    if (list_.size() != before) {
+        LinkListToDevice();
         FillNames();
         SaveList();
     }

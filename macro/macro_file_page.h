@@ -1,4 +1,5 @@
-// The macro editor over the variant's macro file: one list of macro names.
+// The macro editor over one macro file: one list of macro names. The mice edit their
+// variant's macro file; the keyboard's macro manager its macro library.
 #pragma once
 
 #include "macro/macro_collections.h"
@@ -12,6 +13,10 @@ public:
     MacroRecord* SelectedMacro() override;
 
 protected:
+    // An editor over a list kept elsewhere (read before, saved to the layout's macro file).
+    MacroFilePage(ui::CPaintManagerUI* pm, const MacroLayout& layout, MacroEditorSkin skin, MacroEditorHost& host,
+                  MacroList& list);
+
     void FillNames() override;
     bool SaveSelectedList() override;
     bool OnNameCommand(std::string_view command) override;
@@ -26,7 +31,9 @@ private:
     void ImportList();
     void ImportMacro();
 
-    MacroCollections& macros_;
+    void LinkListToDevice();
+
+    MacroList& list_;
 };
 
 } // namespace halvoren

@@ -6,7 +6,8 @@ namespace halvoren {
 
 namespace {
 
-// One row per mouse variant; the keyboard keeps its own layout (its macro manager).
+// One row per variant. The keyboard keeps one macro file and no subfolder; its delays are
+// steps of 8 ms (the field holds two bytes of them).
 constexpr MacroLayout kLayouts[] = {
     {Variant::Tern, MacroFamily::Tern, 16, 224, 7, "MacroMouseTernData.hex", "MacroMouseTernData", 65534, 254},
     {Variant::Plover, MacroFamily::Tern, 16, 224, 7, "MacroMousePloverData.hex", "MacroMousePloverData", 65534, 254},
@@ -15,6 +16,7 @@ constexpr MacroLayout kLayouts[] = {
     {Variant::Heron, MacroFamily::Heron, 32, 224, 15, "MacroMouseheronData.hex", "MacroMouseHeronData", 255, 254},
     {Variant::Heron_Driver, MacroFamily::HeronDriver, 32, 2016, 15, "MacroMouseheronDriverData.hex",
      "MacroMouseHeronDriverData", 2040, 254},
+    {Variant::Wren, MacroFamily::Keyboard, 32, 144, 16, "MacroKeyBoardData_heron.hex", "", 65534, 255},
 };
 
 } // namespace
@@ -22,7 +24,7 @@ constexpr MacroLayout kLayouts[] = {
 const MacroLayout& MacroLayoutOf(Variant v) {
     for (const MacroLayout& layout : kLayouts)
         if (layout.variant == v) return layout;
-    assert(!"MacroLayoutOf: not a mouse variant");
+    assert(!"MacroLayoutOf: no such variant");
     return kLayouts[0];
 }
 

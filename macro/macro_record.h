@@ -24,7 +24,7 @@ struct MacroRecord {
 };
 
 // How a variant stores macros: file record layout, step encoding and the limits its pages
-// apply. One row per mouse variant.
+// apply. One row per variant, the keyboard's included.
 struct MacroLayout {
     Variant variant;
     MacroFamily family;
@@ -38,7 +38,7 @@ struct MacroLayout {
     std::size_t RecordSize() const { return nameField + dataField; }
 };
 
-// The row of a mouse variant (Tern, Plover, Avocet, Heron, Heron_Driver).
+// The row of a variant (the keyboard's is Wren).
 const MacroLayout& MacroLayoutOf(Variant v);
 
 // Collections of one variant, kept for the whole run on the user-interface thread.

@@ -12,12 +12,13 @@ namespace {
 constexpr unsigned kKeyDown = 0x0100, kKeyUp = 0x0101, kSysKeyDown = 0x0104, kSysKeyUp = 0x0105;
 
 // The longest delay a row of the family's stream can hold: Tern two bytes of milliseconds,
-// Heron one byte of eighths. Longer pauses are kept at that instead of wrapping round to a
-// short one.
+// Heron one byte of eighths, keyboard two bytes of its 8 ms steps. Longer pauses are kept
+// at that instead of wrapping round to a short one.
 int DelayLimit(MacroFamily family) {
     switch (family) {
     case MacroFamily::Tern:
-    case MacroFamily::Avocet: return 0xFFFF;
+    case MacroFamily::Avocet:
+    case MacroFamily::Keyboard: return 0xFFFF;
     case MacroFamily::Heron:
     case MacroFamily::HeronDriver: return 255 * 8;
     }
@@ -69,6 +70,7 @@ MacroRecorder::MacroRecorder(Context context) : context_(std::move(context)) {}
 
 void MacroRecorder::Start() {
     rows_.clear();
+    full_ = false;
     keyCounts_.clear();
     buttonCounts_.clear();
     // A key event of an earlier recording must not hide the first press of this one as a
@@ -88,18 +90,22 @@ std::size_t MacroRecorder::Stop() {
     return removed;
 }
 
-bool MacroRecorder::RoomForStep() const {
-    return CheckCapacity(context_.family, rows_, context_.loop, context_.capacity, 3);
+bool MacroRecorder::RoomForStep() {
+    if (CheckCapacity(context_.family, rows_, context_.loop, context_.capacity, 3)) return true;
+    full_ = true;
+    return false;
 }
 
 void MacroRecorder::AddRow(std::uint8_t code, int value) {
     rows_.push_back({code, value, StepRowText(context_.family, code, value, context_.names)});
 }
 
-// The first captured event has nothing before it to wait for.
+// The first captured event has nothing before it to wait for. A measured pause is stored
+// in the family's delay unit; a fixed delay as it was typed.
 void MacroRecorder::AddDelayRow(std::int64_t previousTime, std::int64_t now) {
     if (state_ != kCapturing || delayMode_ == DelayMode::None) return;
-    const std::int64_t wanted = delayMode_ == DelayMode::Measured ? now - previousTime : fixedDelay_;
+    const std::int64_t wanted =
+        delayMode_ == DelayMode::Measured ? (now - previousTime) / DelayUnitMs(context_.family) : fixedDelay_;
     const int ms = static_cast<int>(std::clamp<std::int64_t>(wanted, 0, DelayLimit(context_.family)));
     AddRow(stepcode::kDelay, ms);
 }
@@ -114,6 +120,7 @@ bool MacroRecorder::AddEventRows(std::int64_t previousTime, std::int64_t now, st
     AddRow(code, value);
     if (EncodeSteps(context_.family, rows_, context_.loop, HeronStopMode::Continue, context_.capacity)) return true;
     rows_.resize(before);
+    full_ = true;
     return false;
 }
 
@@ -127,8 +134,12 @@ bool MacroRecorder::OnKey(int virtualKey, unsigned message, std::int64_t timeMs)
     if (!press && message != kKeyUp && message != kSysKeyUp) return false;
     if (!RoomForStep()) return false;
 
-    const auto modifier = std::find_if(std::begin(kModifiers), std::end(kModifiers),
-                                       [virtualKey](const Modifier& m) { return m.virtualKey == virtualKey; });
+    // The keyboard has no modifier steps: it records Shift, Control, Alt and Windows as the
+    // keys they are.
+    const auto modifier = context_.family == MacroFamily::Keyboard
+                              ? std::end(kModifiers)
+                              : std::find_if(std::begin(kModifiers), std::end(kModifiers),
+                                             [virtualKey](const Modifier& m) { return m.virtualKey == virtualKey; });
     const bool isModifier = modifier != std::end(kModifiers);
     const int value = isModifier ? modifier->mask : VirtualKeyToKeyCode(static_cast<unsigned>(virtualKey));
     const std::uint8_t pressCode = isModifier ? stepcode::kModifierPress : stepcode::kKeyPress;

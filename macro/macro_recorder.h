@@ -58,6 +58,8 @@ public:
     std::size_t Stop();
 
     bool Recording() const { return state_ != kIdle; }
+    // The stream was full: an event of this recording was left out for want of room.
+    bool Full() const { return full_; }
     int State() const { return state_; }
 
     // A keyboard event: virtual key and window message (key down 256, key up 257, system
@@ -80,7 +82,7 @@ private:
         int presses = 0, releases = 0;
     };
 
-    bool RoomForStep() const;
+    bool RoomForStep();
     void AddDelayRow(std::int64_t previousTime, std::int64_t now);
     void AddRow(std::uint8_t code, int value);
     bool AddEventRows(std::int64_t previousTime, std::int64_t now, std::uint8_t code, int value);
@@ -93,6 +95,7 @@ private:
     int fixedDelay_ = 0;
     std::int64_t lastEventTime_ = 0;
     bool pointerOverRecordButton_ = false;
+    bool full_ = false;
     unsigned lastKeyMessage_ = 0;
     int lastVirtualKey_ = 0;
     std::vector<MacroStep> rows_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "macro/keyboard_steps.h"
+
 namespace halvoren {
 
 namespace {
@@ -20,6 +22,7 @@ FamilyTraits Traits(MacroFamily family) {
     case MacroFamily::Avocet: return {false, 0, 126};
     case MacroFamily::Heron: return {true, 1, 254};
     case MacroFamily::HeronDriver: return {true, 2, 254};
+    case MacroFamily::Keyboard: return {false, 0, 254};
     }
     return {false, 0, 254};
 }
@@ -102,9 +105,20 @@ std::string ModifierWord(int mask) {
     return {};
 }
 
+int DelayUnitMs(MacroFamily family) { return family == MacroFamily::Keyboard ? keyboardsteps::kDelayUnitMs : 1; }
+
+std::vector<std::uint8_t> EmptyMacroData(MacroFamily family) {
+    if (family == MacroFamily::Keyboard) return *keyboardsteps::Encode({}, {LoopMode::Count, 1}, 0xFFFF);
+    return {0x00, 0x00};
+}
+
 std::string StepRowText(MacroFamily family, std::uint8_t code, int value, const StepNames& names) {
-    const bool heron = Traits(family).heron;
+    const bool keyboard = family == MacroFamily::Keyboard;
+    // The keyboard's rows are the Heron family's, without modifiers: its movement shows as
+    // an X row and a Y row.
+    const bool heron = Traits(family).heron || keyboard;
     if (StepSize(heron, code) == 0) return {};
+    if (keyboard && (code & 0x7F) == stepcode::kModifierRelease) return {};
     const int pressIcon = (code & stepcode::kPressBit) ? stepicon::kPress : stepicon::kRelease;
     const std::uint8_t base = code & 0x7F;
     if (base == stepcode::kModifierRelease) return Prefix(pressIcon) + ModifierWord(value);
@@ -112,17 +126,20 @@ std::string StepRowText(MacroFamily family, std::uint8_t code, int value, const 
     if (IsButtonCode(code)) return Prefix(pressIcon) + Call(names.button, value);
     char buf[48];
     if (code == stepcode::kDelay) {
-        std::snprintf(buf, sizeof buf, "%d ms", value);
+        std::snprintf(buf, sizeof buf, "%d ms", value * DelayUnitMs(family));
         return Prefix(stepicon::kDelay) + buf;
     }
     if (code == stepcode::kMovement)
         std::snprintf(buf, sizeof buf, "X: %d  Y: %d", SignedByte(value >> 8), SignedByte(value));
+    else if (keyboard)
+        std::snprintf(buf, sizeof buf, code == stepcode::kHorizontalMovement ? "X %d" : "Y %d", value);
     else
         std::snprintf(buf, sizeof buf, code == stepcode::kHorizontalMovement ? "X: %d" : "Y: %d", value);
     return Prefix(stepicon::kMovement) + buf;
 }
 
 DecodedSteps DecodeSteps(MacroFamily family, std::span<const std::uint8_t> bytes, const StepNames& names) {
+    if (family == MacroFamily::Keyboard) return keyboardsteps::Decode(bytes, names);
     const FamilyTraits t = Traits(family);
     DecodedSteps out;
     std::size_t pos = 0, end = bytes.size();
@@ -182,6 +199,7 @@ std::uint8_t HeronChecksum(std::span<const std::uint8_t> lengthToEndMarker) {
 std::optional<std::vector<std::uint8_t>> EncodeSteps(MacroFamily family, std::span<const MacroStep> rows,
                                                      const MacroLoop& loop, HeronStopMode stopMode,
                                                      std::size_t capacity) {
+    if (family == MacroFamily::Keyboard) return keyboardsteps::Encode(rows, loop, capacity);
     const FamilyTraits t = Traits(family);
     std::vector<std::uint8_t> s;
     const auto byte = [&s](int v) { s.push_back(static_cast<std::uint8_t>(v & 0xFF)); };
@@ -251,6 +269,7 @@ EstimateStart CapacityStart(MacroFamily family) {
     case MacroFamily::Avocet: return {4, 4};
     case MacroFamily::Heron: return {13, 10};
     case MacroFamily::HeronDriver: return {5, 2};
+    case MacroFamily::Keyboard: break; // counted exactly
     }
     return {5, 3};
 }
@@ -275,6 +294,9 @@ int EstimatedRowBytes(bool heron, std::uint8_t code) {
 
 bool CheckCapacity(MacroFamily family, std::span<const MacroStep> rows, const MacroLoop& loop,
                    std::size_t capacity, int bytesToAdd) {
+    // The keyboard's stream is short enough to count exactly: the step fits when it does.
+    if (family == MacroFamily::Keyboard)
+        return keyboardsteps::EncodedSize(rows, loop) + static_cast<std::size_t>(std::max(bytesToAdd, 0)) <= capacity;
     const bool heron = Traits(family).heron;
     const EstimateStart start = CapacityStart(family);
     const bool hasLoop = loop.mode == LoopMode::Count || loop.mode == LoopMode::All;

@@ -15,15 +15,15 @@
 namespace halvoren {
 
 // Tern covers Tern and Plover; Avocet is Tern with four loop modes; Heron_Driver is Heron
-// with a two-byte length.
-enum class MacroFamily { Tern, Avocet, Heron, HeronDriver };
+// with a two-byte length; Keyboard is the Wren's own stream (keyboard_steps.h).
+enum class MacroFamily { Tern, Avocet, Heron, HeronDriver, Keyboard };
 
 enum class LoopMode {
     None,      // the stream has no loop setting
     Count,     // repeat count times
     All,       // repeat while held (Avocet: "continue")
     AnyKeyStop, // Avocet only: repeat until any key
-    Stop,       // Avocet only
+    Stop,       // Avocet and keyboard: repeat until the button is pressed again
 };
 
 struct MacroLoop {
@@ -78,6 +78,14 @@ std::optional<std::vector<std::uint8_t>> EncodeSteps(MacroFamily family, std::sp
 // whose stream is longer than capacity (many modifier rows); EncodeSteps has the last word.
 bool CheckCapacity(MacroFamily family, std::span<const MacroStep> rows, const MacroLoop& loop,
                    std::size_t capacity, int bytesToAdd = 3);
+
+// How many milliseconds one unit of a delay row's value lasts: 1, but 8 for the keyboard,
+// whose delay rows hold the keyboard's own steps of 8 ms.
+int DelayUnitMs(MacroFamily family);
+
+// The data of a macro just created: 0x00 0x00 for the mice, an empty stream repeated once
+// for the keyboard.
+std::vector<std::uint8_t> EmptyMacroData(MacroFamily family);
 
 // The Heron checksum of the bytes from the length field to the end marker.
 std::uint8_t HeronChecksum(std::span<const std::uint8_t> lengthToEndMarker);

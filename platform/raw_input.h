@@ -60,6 +60,9 @@ struct RawInputRegistration {
 RawInputRegistration LastKeyboardRegistration();
 RawInputRegistration LastMouseRegistration();
 void ForgetRawInputRegistrations();
+// Makes MillisecondsNow answer the given time (tests of measured delays); nothing gives the
+// real clock back.
+void SetMillisecondsNow(std::optional<std::int64_t> fixed);
 #endif
 
 } // namespace platform

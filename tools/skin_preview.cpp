@@ -3,19 +3,24 @@
 // user's clicks to appear. Developer tool; not installed with the program.
 // Usage: skin_preview.exe <program folder> <language file> <window>
 // where <window> is message, colorpicker, progress, macroedit<mode number> (the Tern's step
-// value dialog asking in that mode), namemenu, namemenufile or contentmenu (the macro
-// editors' popup menus), kbkey or kbkeyfn (the keyboard's key dialog for a key or for the
-// function layer, with a small macro library).
+// value dialog asking in that mode), namemenu, namemenufile, namemenukeyboard or contentmenu
+// (the macro editors' popup menus), kbkey or kbkeyfn (the keyboard's key dialog for a key or
+// for the function layer, with a small macro library), kbmacros (the keyboard's macro manager
+// with a few macros, the first one chosen) or kbmacroedit<mode number> (the keyboard's step
+// value dialog).
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/read_progress.h"
+#include "app/shell_state.h"
 #include "app/warrning_message.h"
 #include "keyboard/keyboard_key_dialog.h"
+#include "keyboard/keyboard_macro_manager.h"
 #include "keys/key_names.h"
 #include "lighting/color_picker.h"
 #include "macro/macro_edit_dialog.h"
+#include "ui/core/list.h"
 #include "ui/core/menu.h"
 #include "ui/core/resource_manager.h"
 #include "ui/core/window.h"
@@ -47,11 +52,33 @@ public:
     std::string GetSkinFile() override { return "XML\\main_frame.xml"; }
 };
 
+// A few keyboard macros as a user might have recorded them.
+halvoren::MacroList SampleKeyboardMacros() {
+    using namespace halvoren;
+    namespace sc = stepcode;
+    const auto macro = [](const char16_t* name, MacroLoop loop, std::vector<std::pair<std::uint8_t, int>> steps) {
+        std::vector<MacroStep> rows;
+        for (const auto& [code, value] : steps) rows.push_back({code, value, {}});
+        return MacroRecord{name, *EncodeSteps(MacroFamily::Keyboard, rows, loop, HeronStopMode::Continue, 144), -1};
+    };
+    return {
+        macro(u"Burst fire", {LoopMode::Count, 3},
+              {{sc::kLeftPress, sc::kLeftPress}, {sc::kDelay, 6}, {sc::kLeftRelease, sc::kLeftRelease}, {sc::kDelay, 100},
+               {sc::kKeyPress, 0x15}, {sc::kDelay, 12}, {sc::kKeyRelease, 0x15}, {sc::kHorizontalMovement, 10},
+               {sc::kVerticalMovement, -5}, {sc::kDelay, 25}, {sc::kRightPress, sc::kRightPress},
+               {sc::kDelay, 4}, {sc::kRightRelease, sc::kRightRelease}}),
+        macro(u"Copy", {LoopMode::Count, 1},
+              {{sc::kKeyPress, 0x81}, {sc::kKeyPress, 0x06}, {sc::kDelay, 6}, {sc::kKeyRelease, 0x06}, {sc::kKeyRelease, 0x81}}),
+        macro(u"Sprint", {LoopMode::All, 1}, {{sc::kKeyPress, 0x82}, {sc::kKeyPress, 0x1A}, {sc::kDelay, 250}}),
+        macro(u"Build order", {LoopMode::Stop, 1}, {{sc::kKeyPress, 0x1E}, {sc::kDelay, 10}, {sc::kKeyRelease, 0x1E}}),
+    };
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
     if (argc < 4) {
-        std::fprintf(stderr, "usage: skin_preview <program folder> <language file> message|colorpicker|progress|macroedit<mode>|namemenu|namemenufile|contentmenu|kbkey|kbkeyfn\n");
+        std::fprintf(stderr, "usage: skin_preview <program folder> <language file> message|colorpicker|progress|macroedit<mode>|namemenu|namemenufile|namemenukeyboard|contentmenu|kbkey|kbkeyfn|kbmacros|kbmacroedit<mode>\n");
         return 2;
     }
     const std::string folder = ui::win32::Narrow(argv[1]);
@@ -77,22 +104,37 @@ int wmain(int argc, wchar_t** argv) {
         auto* progress = new halvoren::ReadProgress(&backdrop);
         if (!progress->Open()) return 1;
         return ui::RunMessageLoop();
-    } else if (what.rfind("macroedit", 0) == 0) {
+    } else if (what.rfind("macroedit", 0) == 0 || what.rfind("kbmacroedit", 0) == 0) {
         // Each question as it opens; the key and the movement as when an existing step is
-        // edited, so their fields show what they hold.
-        const auto mode = static_cast<halvoren::StepDialogMode>(std::atoi(what.c_str() + 9));
+        // edited, so their fields show what they hold. "kb": the keyboard's dialog.
+        const bool keyboard = what.rfind("kb", 0) == 0;
+        const auto mode = static_cast<halvoren::StepDialogMode>(std::atoi(what.c_str() + (keyboard ? 11 : 9)));
         halvoren::StepDialogResult initial;
-        if (mode == halvoren::StepDialogMode::CaptureKey) initial = {"Shift", "Special", 0x02, -1, 0x02};
-        if (mode == halvoren::StepDialogMode::Movement) initial = {"12", "-4"};
+        if (mode == halvoren::StepDialogMode::CaptureKey)
+            initial = keyboard ? halvoren::StepDialogResult{"A", "", 0x04, -1, 0x04} : halvoren::StepDialogResult{"Shift", "Special", 0x02, -1, 0x02};
+        if (mode == halvoren::StepDialogMode::Movement) initial = {keyboard ? "128" : "12", "-4"};
+        if (mode == halvoren::StepDialogMode::Delay && keyboard) initial = {"100"};
         halvoren::StepDialogResult out;
-        halvoren::RunStepDialog(backdrop.GetHWND(), halvoren::MacroLayoutOf(halvoren::Variant::Tern), mode, out, &initial);
+        const halvoren::Variant variant = keyboard ? halvoren::Variant::Wren : halvoren::Variant::Tern;
+        halvoren::RunStepDialog(backdrop.GetHWND(), halvoren::MacroLayoutOf(variant), mode, out, &initial);
     } else if (what == "kbkey" || what == "kbkeyfn") {
         keyboard::KeyboardState state = PreviewKeyboard();
         keyboard::RunKeyboardKeyDialog(backdrop.GetHWND(), state, "KB_1A", what == "kbkeyfn");
-    } else if (what == "namemenu" || what == "namemenufile" || what == "contentmenu") {
-        const char* skin = what == "namemenu" ? "XML\\MacroNameMenu.xml"
-                           : what == "namemenufile" ? "XML\\MacroNameMenu_File.xml"
-                                                    : "XML\\MacroContentMenu.xml";
+    } else if (what == "kbmacros") {
+        // A macro folder of the preview's own: the user's library is not touched.
+        halvoren::Shell().macroFolder = folder + "preview_macros";
+        static keyboard::KeyboardState state;
+        state.library = SampleKeyboardMacros();
+        keyboard::OpenKeyboardMacroManager(backdrop.GetHWND(), state);
+        auto* manager = dynamic_cast<ui::WindowImplBase*>(keyboard::KeyboardMacroManagerWindow());
+        if (!manager) return 1;
+        if (auto* names = dynamic_cast<ui::CListUI*>(manager->GetPaintManager().FindControl("listex"))) names->SelectItem(0);
+        return ui::RunMessageLoop();
+    } else if (what == "namemenu" || what == "namemenufile" || what == "namemenukeyboard" || what == "contentmenu") {
+        const char* skin = what == "namemenu"           ? "XML\\MacroNameMenu.xml"
+                           : what == "namemenufile"     ? "XML\\MacroNameMenu_File.xml"
+                           : what == "namemenukeyboard" ? "XML\\MacroNameMenu_Keyboard.xml"
+                                                        : "XML\\MacroContentMenu.xml";
         const ui::Rect at = backdrop.GetWindowRect();
         if (!ui::CMenuWnd::Open(backdrop.GetPaintManager().GetRoot(), skin, {at.left + 520, at.top + 300})) return 1;
         return ui::RunMessageLoop();

@@ -30,7 +30,14 @@ std::optional<RawInputEvent> ReadRawInput(std::intptr_t lParam) {
     return *reinterpret_cast<const RawInputEvent*>(lParam);
 }
 
+namespace {
+std::optional<std::int64_t> g_fixedNow;
+}
+
+void SetMillisecondsNow(std::optional<std::int64_t> fixed) { g_fixedNow = fixed; }
+
 std::int64_t MillisecondsNow() {
+    if (g_fixedNow) return *g_fixedNow;
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }

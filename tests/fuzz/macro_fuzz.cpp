@@ -1,6 +1,6 @@
-// libFuzzer target for macro files and the two step encodings.
+// libFuzzer target for macro files and the step encodings.
 //
-// The first byte chooses the mouse (its record layout and step family); the rest is a macro
+// The first byte chooses the mouse or the keyboard (its record layout and step family); the rest is a macro
 // file. Besides "never reads outside its bytes" (AddressSanitizer), it checks what callers
 // rely on: records fit their fields, a parsed list is written and read back unchanged (but for empty streams), the
 // first import is the first record, and a decoded stream encoded again (capacity: the data
@@ -28,7 +28,8 @@ using namespace halvoren;
         if (!(cond)) Fail(#cond); \
     } while (0)
 
-constexpr Variant kMice[] = {Variant::Tern, Variant::Plover, Variant::Avocet, Variant::Heron, Variant::Heron_Driver};
+constexpr Variant kLayouts[] = {Variant::Tern,  Variant::Plover,       Variant::Avocet,
+                                Variant::Heron, Variant::Heron_Driver, Variant::Wren};
 
 // The loop an encoder can write for a decoded one: counts beyond what the family's loop
 // byte carries are written as the largest count (the encoder clamps instead of wrapping).
@@ -56,7 +57,7 @@ void CheckSteps(const MacroLayout& layout, std::span<const std::uint8_t> stream)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    const MacroLayout& layout = MacroLayoutOf(kMice[data[0] % std::size(kMice)]);
+    const MacroLayout& layout = MacroLayoutOf(kLayouts[data[0] % std::size(kLayouts)]);
     const std::span<const std::uint8_t> file(data + 1, size - 1);
 
     const MacroList list = ParseMacroRecords(layout, file);

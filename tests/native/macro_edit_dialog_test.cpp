@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "keys/key_names.h"
 #include "keys/keyboard_layout.h"
 #include "macro/macro_edit_dialog.h"
+#include "platform/low_level_hooks.h"
 #include "platform/raw_input.h"
 #include "ui/core/combo.h"
 #include "ui/core/edit.h"
@@ -388,6 +390,72 @@ TEST_F(MacroEditDialogTest, RunStepDialogAsksAndAnswers) {
     ASSERT_TRUE(halvoren::RunStepDialog(owner_->GetHWND(), MacroLayoutOf(Variant::Avocet), StepDialogMode::Delay, out));
     EXPECT_EQ(out.number, 250);
     EXPECT_EQ(out.text, "250");
+}
+
+// ---- the keyboard's dialog ----------------------------------------------------------------
+
+TEST_F(MacroEditDialogTest, KeyboardDialogAllowsMovesTo128AndAsksDelaysInItsSteps) {
+    auto out = Ask(Variant::Wren, StepDialogMode::Movement, [&](MacroEditDialog& d) {
+        EXPECT_EQ(d.GetWindowClassName(), "MacroEdit");
+        EXPECT_EQ(d.GetSkinFile(), "XML\\MacroEdit.xml");
+        TypeInto(d, "result_value", "300");
+        EXPECT_EQ(Find(d, "result_value")->GetText(), "128");
+        TypeInto(d, "result_value2", "-300");
+        EXPECT_EQ(Find(d, "result_value2")->GetText(), "-128");
+        ClickControl(d, Find(d, "btn_ok"));
+    });
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.result.number, 128);
+    EXPECT_EQ(out.result.text2, "-128");
+
+    out = Ask(Variant::Wren, StepDialogMode::Delay, [&](MacroEditDialog& d) {
+        EXPECT_EQ(Find(d, "step_prompt")->GetText(), "macro.dialog.prompt.keyboard_delay");
+        TypeInto(d, "result_value", "7x5");
+        EXPECT_EQ(Find(d, "result_value")->GetText(), "75") << "digits only";
+        KeyPress(d, ui::key::Return);
+    });
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.result.number, 75);
+}
+
+TEST_F(MacroEditDialogTest, KeyboardDialogCapturesReleasedKeysThroughTheHookWhileItIsOpen) {
+    struct Case {
+        int virtualKey;
+        int code;
+    } cases[] = {{'A', 0x04}, {0xA0, 0x82}}; // A, and left Shift by the catalogue's own code
+    for (const Case& c : cases) {
+        const std::string name(halvoren::KeyCodeName(static_cast<std::uint8_t>(c.code)));
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(name.empty());
+        const auto out = Ask(Variant::Wren, StepDialogMode::CaptureKey, [&](MacroEditDialog& d) {
+            EXPECT_EQ(platform::InstalledKeyboardHooks(), 1);
+            ASSERT_TRUE(platform::InjectLowLevelKey({c.virtualKey, ui::msg::KeyDown}));
+            EXPECT_EQ(Find(d, "result_value")->GetText(), "") << "presses are not taken";
+            ASSERT_TRUE(platform::InjectLowLevelKey({c.virtualKey, ui::msg::KeyUp}));
+            EXPECT_EQ(Find(d, "result_value")->GetText(), name);
+            EXPECT_FALSE(Find(d, "result_value2")->IsVisible()) << "a modifier is a key like any other";
+            ClickControl(d, Find(d, "btn_ok"));
+        });
+        ASSERT_TRUE(out.ok);
+        EXPECT_EQ(out.result.capturedCode, c.code);
+        EXPECT_EQ(platform::InstalledKeyboardHooks(), 0) << "the hook goes with the dialog";
+    }
+    Ask(Variant::Wren, StepDialogMode::CaptureKey, [&](MacroEditDialog& d) { ClickControl(d, Find(d, "btn_colse")); });
+    EXPECT_EQ(platform::InstalledKeyboardHooks(), 0);
+}
+
+TEST_F(MacroEditDialogTest, KeyboardNamesLongerThanSixteenCharactersAreRefusedWithAReason) {
+    const auto out = Ask(Variant::Wren, StepDialogMode::Name, [&](MacroEditDialog& d) {
+        TypeInto(d, "result_value", "Seventeen letters");
+        ClickControl(d, Find(d, "btn_ok"));
+        Pump();
+        EXPECT_TRUE(IsWindow(d.GetHWND())) << "still open";
+        EXPECT_EQ(Find(d, "step_prompt")->GetText(), "macro.dialog.name_too_long");
+        TypeInto(d, "result_value", "Sixteen letters!");
+        ClickControl(d, Find(d, "btn_ok"));
+    });
+    ASSERT_TRUE(out.ok);
+    EXPECT_EQ(out.result.text, "Sixteen letters!");
 }
 
 // ---- the popup menus of the macro editors ----------------------------------------------
