@@ -147,7 +147,10 @@ void CDialogKeySetting::Notify(ui::TNotifyUI& msg) {
     const std::string& type = msg.sType;
     if (!msg.pSender) {
         DevicePage::Notify(msg); // "Update_Profile" and the lost keyboard: show the state
-        if (ui::EqualsNoCase(type, "Update_Profile") && imageJob_ == ImageJob::Done) FinishImageJob();
+        // A transfer still asked for while no job runs never ran (no worker thread): the
+        // page must not stay disabled waiting for it.
+        const bool neverRan = imageJob_ == ImageJob::Asked && owner_ && !owner_->IsBusy();
+        if (ui::EqualsNoCase(type, "Update_Profile") && (imageJob_ == ImageJob::Done || neverRan)) FinishImageJob();
         return;
     }
     const std::string& name = msg.pSender->GetName();
