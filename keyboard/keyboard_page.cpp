@@ -100,9 +100,11 @@ void CDialogKeySetting::TakeDefaultTables() {
 void CDialogKeySetting::Refresh() {
     DevicePage::Refresh(); // the device area: enabled exactly while connected
     if (!GetManager()) return;
-    // ... and no image job of the page waits or runs.
+    // ... and no image job of the page waits or runs. While it may still run, the worker
+    // rebuilds the state: the controls wait for the job's own "Update_Profile".
     if (imageJob_ != ImageJob::None)
         if (ui::CControlUI* area = Find(std::string(Info().deviceArea))) area->SetEnabled(false);
+    if (imageJob_ == ImageJob::Asked) return;
     RefreshKeys();
     for (int p = 0; p < kProfiles; ++p)
         if (auto* option = dynamic_cast<ui::COptionUI*>(Find("profile" + Decimal(p))))

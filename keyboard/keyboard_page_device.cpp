@@ -19,6 +19,7 @@ bool CDialogKeySetting::ConnectAndRead() {
     // A keyboard that answered is connected even when one of its reads failed.
     const bool ok = device.ReadAll();
     connected = 1;
+    if (ok) refused = false;
     return ok;
 }
 
