@@ -113,14 +113,19 @@ void CDialogKeySetting::Refresh() {
 }
 
 void CDialogKeySetting::ShowKeyLook(ui::CControlUI* button, const KeyboardKey& key) {
-    button->SetBkImage(KeyPicture(key));
     const bool changed = key.code != key.defaultCode;
     const auto legend = legends_.find(UpperAscii(button->GetName()));
     // A changed key says what it does now; the others keep their printed legend.
     if (changed) button->SetText(key.name.empty() ? "?" : key.name);
     else if (legend != legends_.end()) button->SetText(legend->second);
-    button->SetTextColor(changed ? kChangedKeyText : key.code == 0 ? kOffKeyText : kKeyText);
     button->SetToolTip(key.name);
+    // Only a key whose look changes is repainted: a profile switch redraws the keys the
+    // two profiles set differently, not the whole keyboard.
+    KeyLook look{KeyPicture(key), changed ? kChangedKeyText : key.code == 0 ? kOffKeyText : kKeyText};
+    KeyLook& shown = looks_[button];
+    if (shown.picture != look.picture) button->SetBkImage(look.picture);
+    if (shown.text != look.text) button->SetTextColor(look.text);
+    shown = std::move(look);
 }
 
 void CDialogKeySetting::RefreshKeys() {

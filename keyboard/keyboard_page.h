@@ -68,6 +68,12 @@ private:
     KeyboardState& state_;
     // The skin's legend of every key button, shown while the key does what it is printed for.
     std::map<std::string, std::string> legends_;
+    // What each key button shows now, so a refresh touches only the keys it changes.
+    struct KeyLook {
+        std::string picture;
+        ui::Color text = 0;
+    };
+    std::map<ui::CControlUI*, KeyLook> looks_;
 
     // What an image job works on, handed over under the lock before it starts.
     std::mutex jobMutex_;
