@@ -14,6 +14,7 @@
 #include "ui/core/button.h"
 #include "ui/core/combo.h"
 #include "ui/core/debug_log.h"
+#include "ui/core/find_in_tree.h"
 #include "ui/core/markup.h"
 #include "ui/core/paint_manager.h"
 #include "ui/core/resource_manager.h"
@@ -30,14 +31,6 @@ constexpr int kSpaceBar = 0x2C;
 constexpr ui::Color kKeyText = 0xFFE9ECF1;
 constexpr ui::Color kChangedKeyText = 0xFFFFFFFF;
 constexpr ui::Color kOffKeyText = 0xFF5B6270;
-
-ui::CControlUI* FindIn(ui::CControlUI* c, const std::string& name) {
-    if (!c) return nullptr;
-    if (ui::EqualsNoCase(c->GetName(), name)) return c;
-    for (int i = 0; i < c->GetChildCount(); ++i)
-        if (ui::CControlUI* found = FindIn(c->GetChildAt(i), name)) return found;
-    return nullptr;
-}
 
 std::string UpperAscii(std::string s) {
     for (char& ch : s) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
@@ -63,7 +56,7 @@ CDialogKeySetting::CDialogKeySetting(halvoren::MainFrame* owner)
 }
 
 ui::CControlUI* CDialogKeySetting::Find(const std::string& name) const {
-    return FindIn(const_cast<CDialogKeySetting*>(this), name);
+    return ui::FindInTree(const_cast<CDialogKeySetting*>(this), name);
 }
 
 void CDialogKeySetting::Build() {
