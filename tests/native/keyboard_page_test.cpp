@@ -117,6 +117,25 @@ TEST_F(KeyboardPageTest, WriteSendsBothProfilesTheActiveOneAndTheLighting) {
     EXPECT_TRUE(Control("device_keyboard_page")->IsEnabled()) << "the page is back after the job";
 }
 
+TEST_F(KeyboardPageTest, ARefusedWriteKeepsTheUsersChangesAndAGoneKeyboardDisablesThePage) {
+    MoveSlider("led_Speed", 0);
+    Fail(Variant::Wren, "Device_WriteProFileData", 1);
+    const Lines calls = CallsOf([&] { Click("write_data_Wren"); });
+    EXPECT_EQ(calls.back(), "Device_ReloadDevice() -> 0") << "the rest of the write still goes out";
+    EXPECT_TRUE(kb->refused) << "the status line says the keyboard refused";
+    EXPECT_TRUE(Without(calls, "Device_Write").size() == 2u) << "open and reload only: nothing is read back over the changes";
+    EXPECT_EQ(Kb().led[0].speed, 0);
+    EXPECT_EQ(Control("led_Speed_dispaly")->GetText(), "0");
+    CallsOf([&] { Click("write_data_Wren"); });
+    EXPECT_FALSE(kb->refused) << "written again, accepted";
+
+    control_->setPresent(devsim::Variant::wren, false);
+    ReadAgain();
+    EXPECT_EQ(kb->connected, 0);
+    EXPECT_FALSE(Control("device_keyboard_page")->IsEnabled());
+    EXPECT_EQ(Control("KB_00")->GetText(), "Esc") << "the keys still show the keyboard as last known";
+}
+
 TEST_F(KeyboardPageTest, StoredMacrosAndCombinationsSurviveAReadAndAWrite) {
     // The keyboard holds "Burst" in slots 3 and 0, played by a key of each profile, and a
     // combination (Right Alt+Z) on profile 0's key 5.
