@@ -12,7 +12,6 @@ namespace keyboard {
 namespace {
 
 bool IsMacroCode(int code) { return code >= kFirstMacroCode && code < kFirstMacroCode + kMaxDeviceMacros; }
-bool IsCombinationCode(int code) { return code >= kFirstCombinationCode && code < kFirstCombinationCode + kMaxCombinations; }
 
 int ClampedKeyCount(int keyCount) { return std::clamp(keyCount, 0, kMaxKeys); }
 
