@@ -15,6 +15,8 @@
 #include "keys/mouse_buttons.h"
 #include "macro/macro_list_ui.h"
 #include "macro/step_encoding.h"
+#include "ui/core/button.h"
+#include "ui/core/container.h"
 #include "ui/core/list.h"
 #include "ui/core/resource_manager.h"
 #include "ui/win32/gdi_renderer.h"
@@ -137,6 +139,30 @@ int wmain(int argc, wchar_t** argv) {
     const double cpu1 = CpuMs();
     frame->GetPaintManager().RemoveNotifier(&watch);
     std::printf("idle for 3 s: %.1f ms of CPU, %d timer messages\n", cpu1 - cpu0, timers);
+
+    // The keyboard page (the first page): choosing the other profile shows its keys and
+    // lighting, and the window repaints.
+    {
+        ui::CPaintManagerUI& kpm = frame->GetPaintManager();
+        if (auto* tabs = dynamic_cast<ui::CTabLayoutUI*>(kpm.FindControl("tab_switch"))) tabs->SelectItem(0);
+        auto* first = dynamic_cast<ui::COptionUI*>(kpm.FindControl("profile0"));
+        auto* second = dynamic_cast<ui::COptionUI*>(kpm.FindControl("profile1"));
+        if (first && second) {
+            RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+            Pump(100, nullptr);
+            std::vector<double> switches;
+            for (int i = 0; i < 30; ++i) {
+                QueryPerformanceCounter(&a);
+                (i % 2 ? first : second)->Selected(true);
+                UpdateWindow(h);
+                QueryPerformanceCounter(&b);
+                switches.push_back(Ms(a, b, f));
+            }
+            std::sort(switches.begin(), switches.end());
+            std::printf("keyboard page profile switch and repaint: median %.2f ms (min %.2f, max %.2f)\n",
+                        switches[switches.size() / 2], switches.front(), switches.back());
+        }
+    }
 
     // The Tern page's macro editor: its step list filled with 100 rows (a long recording
     // shown) and the window repainted.

@@ -10,9 +10,12 @@
 #include "ui/core/edit.h"
 #include "ui/core/paint_manager.h"
 #include "ui/core/slider.h"
+#include "ui/core/find_in_tree.h"
 
 namespace lighting {
 namespace {
+
+using ui::FindInTree;
 
 // The parameter groups, in the order of a visibility text's parts.
 constexpr std::array<std::string_view, kStripGroupCount> kGroupNames{
@@ -47,14 +50,6 @@ constexpr std::string_view kPower = "uart_LED_power_on_off_Tern";
 constexpr std::string_view kEffectName = "current_uart_led_mode_Tern";
 
 std::string Numbered(std::string_view base, int n) { return std::string(base) + std::to_string(n); }
-
-ui::CControlUI* FindInTree(ui::CControlUI* root, std::string_view name) {
-    if (!root) return nullptr;
-    if (ui::EqualsNoCase(root->GetName(), name)) return root;
-    for (int i = 0; i < root->GetChildCount(); ++i)
-        if (ui::CControlUI* c = FindInTree(root->GetChildAt(i), name)) return c;
-    return nullptr;
-}
 
 bool IsWithin(const ui::CControlUI* control, const ui::CControlUI* ancestor) {
     for (const ui::CControlUI* c = control; c; c = c->GetParent())

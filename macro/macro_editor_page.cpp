@@ -21,9 +21,12 @@
 #include "ui/core/tree.h"
 #include "ui/core/utf8.h"
 #include "ui/core/window.h"
+#include "ui/core/find_in_tree.h"
 
 namespace halvoren {
 namespace {
+
+using ui::FindInTree;
 
 bool IsHeron(MacroFamily f) { return f == MacroFamily::Heron || f == MacroFamily::HeronDriver; }
 
@@ -38,16 +41,6 @@ int ParseNumber(std::string_view text, int fallback) {
 ui::NativeHandle WindowOf(ui::CPaintManagerUI* pm) {
     auto* window = pm ? dynamic_cast<ui::CWindowWnd*>(pm->GetHost()) : nullptr;
     return window ? window->GetHWND() : nullptr;
-}
-
-// The control of that name in a subtree: the editor finds its own controls before its
-// window knows them (it is built while the mouse page's skin is).
-ui::CControlUI* FindInTree(ui::CControlUI* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (ui::EqualsNoCase(root->GetName(), name)) return root;
-    for (int i = 0; i < root->GetChildCount(); ++i)
-        if (ui::CControlUI* c = FindInTree(root->GetChildAt(i), name)) return c;
-    return nullptr;
 }
 
 bool IsWithin(const ui::CControlUI* control, const ui::CControlUI* ancestor) {

@@ -11,6 +11,7 @@
 #include "ui/core/edit.h"
 #include "ui/core/markup.h"
 #include "ui/core/paint_manager.h"
+#include "ui/core/find_in_tree.h"
 
 namespace mouse {
 
@@ -18,16 +19,10 @@ namespace fire = halvoren::fire;
 
 namespace {
 
+using ui::FindInTree;
+
 constexpr std::array<fire::Field, 6> kFields = {fire::Field::Count, fire::Field::X,    fire::Field::XAdjust,
                                                 fire::Field::Y,     fire::Field::YAdjust, fire::Field::Time};
-
-ui::CControlUI* FindInTree(ui::CControlUI* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (ui::EqualsNoCase(root->GetName(), name)) return root;
-    for (int i = 0; i < root->GetChildCount(); ++i)
-        if (ui::CControlUI* c = FindInTree(root->GetChildAt(i), name)) return c;
-    return nullptr;
-}
 
 bool IsWithin(const ui::CControlUI* control, const ui::CControlUI* ancestor) {
     for (const ui::CControlUI* c = control; c; c = c->GetParent())

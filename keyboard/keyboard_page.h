@@ -1,0 +1,90 @@
+// The Wren keyboard's settings page: a full-size keyboard whose keys open the key dialog,
+// the function layer, two profiles with their lighting, the macro manager, and the write,
+// restore, save and load buttons. Changes stay in the keyboard state until the user
+// writes; the write and the image transfers run as device jobs behind the progress window.
+//
+// Threads: Notify and everything that touches a control run on the user-interface thread.
+// ConnectAndRead and Write run on the worker (ConnectAndRead also on the UI thread for a
+// device arrival) and change only the state; the page shows the result when the main
+// window sends "Update_Profile" after the job. The device area is disabled while a job of
+// this page runs, so the user cannot change the state under the worker.
+#pragma once
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "app/device_page.h"
+#include "keyboard/keyboard_device.h"
+#include "keyboard/keyboard_state.h"
+
+namespace keyboard {
+
+// The background picture of a key button ("Image\\key_normal.png" and its kin).
+std::string KeyPicture(const KeyboardKey& key);
+
+class CDialogKeySetting : public halvoren::DevicePage {
+public:
+    explicit CDialogKeySetting(halvoren::MainFrame* owner);
+
+    // What the write notification and the page's own image jobs ask of the worker.
+    enum Operation { kWriteSettings = 0, kWriteImage = 1, kSaveImage = 2 };
+
+    bool ConnectAndRead() override;
+    void Write(int operation) override;
+    bool Probe() override;
+    void Notify(ui::TNotifyUI& msg) override;
+
+    KeyboardState& State() const { return state_; }
+
+protected:
+    void Refresh() override;
+
+private:
+    void Build();
+    void TakeDefaultTables();
+
+    void RefreshKeys();
+    void RefreshLighting();
+    void ShowKeyLook(ui::CControlUI* button, const KeyboardKey& key);
+
+    bool OnClick(const std::string& name);
+    bool OnSelectChanged(const std::string& name, ui::CControlUI* sender);
+    bool OnValueChanged(const std::string& name, ui::CControlUI* sender, bool final);
+    void OpenKeyDialog(const std::string& keyName, bool fnLayer);
+
+    // Image transfers: the file is checked here, on the UI thread, before the keyboard is
+    // touched; the transfer itself is a device job, with "loading_gif" playing meanwhile.
+    void LoadImageFrom(const std::string& path);
+    void SaveImageAs();
+    void StartImageJob(Operation operation);
+    void FinishImageJob();
+    void RunImageJob(Operation operation);
+    void Tell(const std::string& textId, const std::string& detail = {});
+
+    ui::CControlUI* Find(const std::string& name) const;
+
+    KeyboardState& state_;
+    // The skin's legend of every key button, shown while the key does what it is printed for.
+    std::map<std::string, std::string> legends_;
+    // What each key button shows now, so a refresh touches only the keys it changes.
+    struct KeyLook {
+        std::string picture;
+        ui::Color text = 0;
+    };
+    std::map<ui::CControlUI*, KeyLook> looks_;
+
+    // What an image job works on, handed over under the lock before it starts.
+    std::mutex jobMutex_;
+    ConfigurationImage pendingImage_{kImageSize};
+    std::string savePath_;
+    // Set by the worker: the text id to tell the user when the image job has ended.
+    std::string jobMessage_;
+    // An image job: asked for (queued or running) until the worker has done it, then done
+    // until the page has told the user on "Update_Profile".
+    enum class ImageJob { None, Asked, Done };
+    std::atomic<ImageJob> imageJob_{ImageJob::None};
+};
+
+} // namespace keyboard

@@ -1,0 +1,149 @@
+// The keyboard page's device side: the full read and the write (on the main window's
+// worker), and the configuration image transfers.
+#include "app/main_frame.h"
+#include "app/warrning_message.h"
+#include "keyboard/keyboard_page.h"
+#include "platform/file_dialog.h"
+#include "ui/core/debug_log.h"
+#include "ui/core/gif_anim.h"
+#include "ui/core/resource_manager.h"
+
+namespace keyboard {
+
+bool CDialogKeySetting::ConnectAndRead() {
+    KeyboardDevice device(state_);
+    if (!device.Open()) {
+        connected = 0;
+        return false;
+    }
+    // A keyboard that answered is connected even when one of its reads failed.
+    const bool ok = device.ReadAll();
+    connected = 1;
+    if (ok) refused = false;
+    return ok;
+}
+
+bool CDialogKeySetting::Probe() { return KeyboardDevice(state_).Open(); }
+
+void CDialogKeySetting::Write(int operation) {
+    if (operation == kWriteImage || operation == kSaveImage) {
+        RunImageJob(static_cast<Operation>(operation));
+        return;
+    }
+    KeyboardDevice device(state_);
+    if (!device.Open()) {
+        connected = 0; // gone: the page shows it after the job
+        return;
+    }
+    // A refused write keeps the user's changes in the state (they are not read back over),
+    // so writing again sends them again; the status line says the keyboard refused.
+    AfterWrite(device.WriteAll(), nullptr);
+}
+
+void CDialogKeySetting::RunImageJob(Operation operation) {
+    KeyboardDevice device(state_);
+    std::string message;
+    if (!device.Open()) {
+        message = "*081";
+    } else if (operation == kWriteImage) {
+        ConfigurationImage image(kImageSize);
+        {
+            std::lock_guard lock(jobMutex_);
+            image = pendingImage_;
+        }
+        const ImageResult r = device.WriteImage(image);
+        if (r == ImageResult::Ok) {
+            ConnectAndRead(); // the keyboard's new settings
+        } else {
+            ui::DebugLog(std::string("keyboard image not written: ") + mouse::ImageResultName(r));
+            message = "*083";
+        }
+    } else {
+        std::string path;
+        {
+            std::lock_guard lock(jobMutex_);
+            path = savePath_;
+        }
+        const ImageResult r = device.SaveImage(path);
+        if (r != ImageResult::Ok) ui::DebugLog(std::string("keyboard image not saved: ") + mouse::ImageResultName(r));
+        if (r == ImageResult::DeviceReadFailed) message = "*083";
+        else if (r != ImageResult::Ok) message = "kb.image.not_saved";
+    }
+    {
+        std::lock_guard lock(jobMutex_);
+        jobMessage_ = message;
+    }
+    imageJob_ = ImageJob::Done;
+}
+
+void CDialogKeySetting::LoadImageFrom(const std::string& path) {
+    // Only a whole image may reach the keyboard: anything else is refused here, where the
+    // user can be told, and the keyboard is not touched.
+    ConfigurationImage image(kImageSize);
+    const ImageResult r = ConfigurationImage::Load(path, kImageSize, image);
+    if (r != ImageResult::Ok) {
+        ui::DebugLog(std::string("keyboard image refused: ") + mouse::ImageResultName(r) + " " + path);
+        const bool wrongSize = r == ImageResult::FileTooShort || r == ImageResult::FileTooLong;
+        Tell(wrongSize ? "kb.image.not_image" : "kb.image.unreadable", path);
+        return;
+    }
+    {
+        std::lock_guard lock(jobMutex_);
+        pendingImage_ = image;
+    }
+    StartImageJob(kWriteImage);
+}
+
+void CDialogKeySetting::SaveImageAs() {
+    const std::string path = platform::AskSaveFile();
+    if (path.empty()) return;
+    {
+        std::lock_guard lock(jobMutex_);
+        savePath_ = path;
+    }
+    StartImageJob(kSaveImage);
+}
+
+void CDialogKeySetting::StartImageJob(Operation operation) {
+    if (imageJob_ != ImageJob::None) return; // one transfer at a time
+    imageJob_ = ImageJob::Asked;
+    if (ui::CControlUI* area = Find(std::string(Info().deviceArea))) area->SetEnabled(false);
+    if (auto* gif = dynamic_cast<ui::CGifAnimUI*>(Find("loading_gif"))) {
+        gif->SetVisible(true);
+        gif->PlayGif();
+    }
+    if (!owner_) {
+        RunImageJob(operation);
+        FinishImageJob();
+        return;
+    }
+    // Never dropped like a second write: the transfer waits for a running job to end.
+    const int index = Info().index;
+    owner_->WhenIdle(this, [this, index, operation] {
+        owner_->StartWorker(index, halvoren::MainFrame::Routine::Write, operation);
+    });
+}
+
+void CDialogKeySetting::FinishImageJob() {
+    imageJob_ = ImageJob::None;
+    if (auto* gif = dynamic_cast<ui::CGifAnimUI*>(Find("loading_gif"))) {
+        gif->StopGif();
+        gif->SetVisible(false);
+    }
+    Refresh();
+    std::string message;
+    {
+        std::lock_guard lock(jobMutex_);
+        message.swap(jobMessage_);
+    }
+    if (!message.empty()) Tell(message);
+}
+
+void CDialogKeySetting::Tell(const std::string& textId, const std::string& detail) {
+    std::string text = ui::CResourceManager::Instance().Resolve(textId);
+    if (!detail.empty()) text.append("\n").append(detail);
+    ui::DebugLog("keyboard: " + text);
+    if (owner_) halvoren::WarrningMessage::Show(owner_, text);
+}
+
+} // namespace keyboard
