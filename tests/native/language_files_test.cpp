@@ -129,7 +129,8 @@ std::vector<std::string> StringLiterals(std::string_view code) {
     std::vector<std::string> literals;
     std::size_t i = 0;
     while (i < code.size()) {
-        if (code.substr(i, 2) == "//") {
+        if (code.substr(i, 2) == "//" || (code[i] == '#' && (i == 0 || code[i - 1] == '\n'))) {
+            // Comments and preprocessor lines ("#include \"file.h\"") hold no texts.
             i = code.find('\n', i);
         } else if (code.substr(i, 2) == "/*") {
             i = code.find("*/", i + 2);
@@ -195,7 +196,7 @@ std::map<std::string, std::string> IdsInSkins() {
 }
 
 TEST(TextIdScan, TakesWholeLiteralsOutsideCommentsOnly) {
-    const std::string code = "// \"*001\" in a comment\n"
+    const std::string code = "#include \"generated.h\"\n// \"*001\" in a comment\n"
                              "/* \"old.id\" */ Resolve(\"*002\");\n"
                              "char q = '\"'; SetText(on ? \"main.on\" : \"main.off\");\n"
                              "Load(\"Languages\\\\French.xml\"); Open(\"config.xml\"); Find(\"btn_%d\");\n"
