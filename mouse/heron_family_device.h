@@ -4,12 +4,18 @@
 // user-interface thread, without touching the device), and Commit writes the copy to the
 // device. Image transfers and the raw stage value reach the device directly.
 //
+// The library is one per process and not safe to share between threads: every operation
+// here holds the variant's library lock (HeronLibraryMutex), so the stage check's thread,
+// the setters on the user-interface thread and the device jobs take turns. Whoever stops
+// the stage check must not hold that lock while waiting for it.
+//
 // Heron_Driver's open call takes the four bytes of its CPI/LED block (byte 1: LED off),
 // which the program keeps: in the state, in every image it saves (bytes 160..163) and in
 // a small file in the macro folder, so the block survives the program's restart.
 #pragma once
 
 #include <array>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -100,6 +106,10 @@ public:
 
 private:
     bool IsDriver() const { return s_.variant() == Variant::Heron_Driver; }
+    // Every public operation holds the library's lock (HeronLibraryMutex) while it calls it.
+    std::unique_lock<std::recursive_mutex> Hold() const {
+        return std::unique_lock<std::recursive_mutex>(HeronLibraryMutex(s_.variant()));
+    }
     void KeepBlock();
     MouseDeviceState& s_;
     HeronFamilyLibrary lib_;

@@ -14,6 +14,11 @@ HeronFamilyLibrary HeronFamilyLibraryOf(Variant v, device::DLLFunctionManager& m
     return lib;
 }
 
+std::recursive_mutex& HeronLibraryMutex(Variant v) {
+    static std::recursive_mutex heron, driver;
+    return v == Variant::Heron_Driver ? driver : heron;
+}
+
 int HeronFamilyLibrary::Open(int vid, int pid, const std::array<unsigned char, 4>& block) const {
     if (variant == Variant::Heron_Driver)
         return manager->InitMCUDevice_Heron_Driver(vid, pid, block[0], block[1], block[2], block[3]);

@@ -5,6 +5,8 @@
 // called through the loader.
 #pragma once
 
+#include <mutex>
+
 #include "device/dll_function_manager.h"
 #include "mouse/mouse_variant.h"
 
@@ -28,6 +30,12 @@ struct HeronFamilyLibrary {
     // The open call: Heron_Driver also takes the four bytes of its CPI/LED block.
     int Open(int vid, int pid, const std::array<unsigned char, 4>& block) const;
 };
+
+// Whoever calls a Heron-family library holds its lock for the whole call sequence: the
+// library keeps one copy of the device data and one open device, and the page's setters
+// (user-interface thread), the device jobs (worker) and the stage check (its own thread)
+// would otherwise interleave their calls. Recursive: an operation may run another.
+std::recursive_mutex& HeronLibraryMutex(Variant v);
 
 // The slots of a Heron-family mouse's library (Heron or Heron_Driver).
 HeronFamilyLibrary HeronFamilyLibraryOf(Variant v, device::DLLFunctionManager& manager);

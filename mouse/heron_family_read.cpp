@@ -29,10 +29,12 @@ HeronFamilyDevice::HeronFamilyDevice(MouseDeviceState& state, std::string blockF
     : HeronFamilyDevice(state, *device::DLLFunctionManager::GetInstance(), std::move(blockFolder)) {}
 
 bool HeronFamilyDevice::Open() {
+    auto held = Hold();
     return lib_.Open(s_.vendorId, s_.productId, s_.heron.driverCpiLedBlock) == 0;
 }
 
 bool HeronFamilyDevice::ReadAll(device::ChangeHandler changeHandler, void* context) {
+    auto held = Hold();
     foundNoConfiguration_ = false;
     // The block the program kept at its last run opens the device; without one it stays
     // zero (LED on).
@@ -77,6 +79,7 @@ bool HeronFamilyDevice::ReadAll(device::ChangeHandler changeHandler, void* conte
 }
 
 bool HeronFamilyDevice::ReadKeyTable(int profile) {
+    auto held = Hold();
     std::vector<KeySlot>& table = s_.keyTables[profile];
     table.clear();
     for (int key = 0; key < s_.keyCount; ++key) {
@@ -89,6 +92,7 @@ bool HeronFamilyDevice::ReadKeyTable(int profile) {
 }
 
 bool HeronFamilyDevice::ReadFireMacros() {
+    auto held = Hold();
     device::DLLFunctionManager& m = *lib_.manager;
     for (int slot = 0; slot < s_.traits().fireMacros; ++slot) {
         std::array<Byte, 32> record{};
@@ -107,6 +111,7 @@ bool HeronFamilyDevice::ReadFireMacros() {
 }
 
 bool HeronFamilyDevice::ReadFirePreset() {
+    auto held = Hold();
     FireKeySetting& p = s_.firePresets[0];
     bool ok = lib_.Device_Get_Fire_Count(&p.count) == 0;
     ok &= lib_.Device_Get_Fire_Time(&p.interval) == 0;
@@ -114,6 +119,7 @@ bool HeronFamilyDevice::ReadFirePreset() {
 }
 
 bool HeronFamilyDevice::ReadStages() {
+    auto held = Hold();
     int step = 0, current = 0;
     if (lib_.Device_Get_CPI_Step(&step) != 0 || lib_.Device_Get_Current_CPI(&current) != 0) return false;
     s_.heron.stageStep = step;
@@ -129,6 +135,7 @@ bool HeronFamilyDevice::ReadStages() {
 }
 
 bool HeronFamilyDevice::ReadLed() {
+    auto held = Hold();
     if (IsDriver()) {
         s_.heron.ledOnOff = s_.heron.driverCpiLedBlock[1];
         return true;
@@ -144,6 +151,7 @@ bool HeronFamilyDevice::ReadLed() {
 }
 
 bool HeronFamilyDevice::ReadPressTypes() {
+    auto held = Hold();
     if (IsDriver()) return true;
     device::DLLFunctionManager& m = *lib_.manager;
     auto& t = s_.heron.pressTypes;
@@ -153,9 +161,13 @@ bool HeronFamilyDevice::ReadPressTypes() {
     return ok;
 }
 
-bool HeronFamilyDevice::ReadActiveProfile() { return lib_.Device_Get_Key_Mode(&s_.activeProfile) == 0; }
+bool HeronFamilyDevice::ReadActiveProfile() {
+    auto held = Hold();
+    return lib_.Device_Get_Key_Mode(&s_.activeProfile) == 0;
+}
 
 std::optional<int> HeronFamilyDevice::ReadRawStage() {
+    auto held = Hold();
     if (IsDriver()) return std::nullopt;
     std::array<Byte, 2> raw{};
     if (lib_.manager->Device_Read_Value_Heron(raw.data(), kStageValueAddress, 2, raw.data()) != 0) return std::nullopt;

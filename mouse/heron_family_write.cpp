@@ -22,9 +22,13 @@ void HeronFamilyDevice::KeepBlock() {
         ui::DebugLog("the LED block file could not be written");
 }
 
-bool HeronFamilyDevice::SetActiveProfile() { return lib_.Device_Set_Key_Mode(s_.activeProfile) == 0; }
+bool HeronFamilyDevice::SetActiveProfile() {
+    auto held = Hold();
+    return lib_.Device_Set_Key_Mode(s_.activeProfile) == 0;
+}
 
 bool HeronFamilyDevice::SetKeySlot(int profile, int keyIndex) {
+    auto held = Hold();
     if (!s_.HasKeyTable(profile)) return false;
     const std::vector<KeySlot>& table = s_.keyTables[profile];
     if (keyIndex < 0 || keyIndex >= static_cast<int>(table.size())) return false;
@@ -33,6 +37,7 @@ bool HeronFamilyDevice::SetKeySlot(int profile, int keyIndex) {
 }
 
 bool HeronFamilyDevice::SetStages() {
+    auto held = Hold();
     if (lib_.Device_Set_CPI_Step(s_.heron.stageStep) != 0) return false;
     if (lib_.Device_Set_Current_CPI(s_.currentStage) != 0) return false;
     for (int i = 0; i < kStageCount; ++i) {
@@ -44,6 +49,7 @@ bool HeronFamilyDevice::SetStages() {
 }
 
 bool HeronFamilyDevice::SetFirePreset() {
+    auto held = Hold();
     const FireKeySetting& p = s_.firePresets[0];
     bool ok = lib_.Device_Set_Fire_Count(p.count) == 0;
     ok &= lib_.Device_Set_Fire_Time(p.interval) == 0;
@@ -51,6 +57,7 @@ bool HeronFamilyDevice::SetFirePreset() {
 }
 
 bool HeronFamilyDevice::SetLed() {
+    auto held = Hold();
     if (IsDriver()) {
         s_.heron.driverCpiLedBlock[1] = static_cast<Byte>(s_.heron.ledOnOff);
         return true;
@@ -66,6 +73,7 @@ bool HeronFamilyDevice::SetLed() {
 }
 
 bool HeronFamilyDevice::SetPressTypes() {
+    auto held = Hold();
     if (IsDriver()) return false;
     device::DLLFunctionManager& m = *lib_.manager;
     const auto& t = s_.heron.pressTypes;
@@ -76,6 +84,7 @@ bool HeronFamilyDevice::SetPressTypes() {
 }
 
 bool HeronFamilyDevice::Commit() {
+    auto held = Hold();
     if (!Open()) return false;
     const int size = static_cast<int>(s_.traits().imageSize);
     if (!IsDriver()) return lib_.WriteMCUDevice(size) == 0;
@@ -87,6 +96,7 @@ bool HeronFamilyDevice::Commit() {
 }
 
 bool HeronFamilyDevice::WriteDefaultStage(int stage) {
+    auto held = Hold();
     if (IsDriver() || stage < 1 || stage > kStageCount) return false;
     if (!Open()) return false;
     s_.currentStage = stage;
@@ -98,6 +108,7 @@ bool HeronFamilyDevice::WriteDefaultStage(int stage) {
 }
 
 ImageResult HeronFamilyDevice::SaveImage(const std::string& path) {
+    auto held = Hold();
     // Heron_Driver saves only what a read of this run has shown (its block included).
     if (IsDriver() && !s_.connected) return ImageResult::DeviceNotConnected;
     if (!Open()) return ImageResult::DeviceOpenFailed;
@@ -123,11 +134,15 @@ ImageResult HeronFamilyDevice::WriteImageFile(const std::string& path, int marke
         s_.heron.driverBlockKnown = true;
         s_.heron.ledOnOff = s_.heron.driverCpiLedBlock[1];
     }
-    if (!Open()) return ImageResult::DeviceOpenFailed;
-    if (lib_.Device_Set_Device_Data(image.data(), static_cast<int>(image.size()), marker) != 0)
-        return ImageResult::DeviceWriteFailed;
-    platform::SleepMs(IsDriver() ? kAfterImageWriteDriverMs : kAfterImageWriteHeronMs);
-    // The device restarts with the new image: read it as soon as it answers again.
+    {
+        auto held = Hold();
+        if (!Open()) return ImageResult::DeviceOpenFailed;
+        if (lib_.Device_Set_Device_Data(image.data(), static_cast<int>(image.size()), marker) != 0)
+            return ImageResult::DeviceWriteFailed;
+        platform::SleepMs(IsDriver() ? kAfterImageWriteDriverMs : kAfterImageWriteHeronMs);
+    }
+    // The device restarts with the new image: read it as soon as it answers again (the
+    // library is free between the attempts).
     bool read = false;
     for (int attempt = 0; attempt < kReadAttemptsAfterImage && !read; ++attempt) {
         if (attempt > 0) platform::SleepMs(readRetryMs_);

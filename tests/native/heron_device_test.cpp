@@ -4,7 +4,12 @@
 // the device restarts.
 #include "mouse_test_support.h"
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 #include "mouse/heron_family_device.h"
+#include "mouse/heron_stage_check.h"
 
 namespace mousetest {
 namespace {
@@ -271,6 +276,61 @@ TEST_F(HeronDeviceTest, DeviceWithoutConfigurationGetsFactoryImageOne) {
     EXPECT_TRUE(dev.LastReadFoundNoConfiguration());
     EXPECT_FALSE(s.connected);
     EXPECT_EQ(Flash(Variant::Heron), FactoryImage(Variant::Heron, 1));
+}
+
+// The stage check's thread, the page's setters and the device jobs never use the library
+// at the same time: while one holds it, every other operation waits.
+TEST_F(HeronDeviceTest, EveryOperationWaitsWhileAnotherUsesTheLibrary) {
+    mouse::MouseDeviceState s = Read(Variant::Heron);
+    const std::pair<const char*, std::function<void(HeronFamilyDevice&)>> operations[] = {
+        {"stage check", [](HeronFamilyDevice& d) { d.ReadRawStage(); }},
+        {"stage setter", [](HeronFamilyDevice& d) { d.SetStages(); }},
+        {"LED setter", [](HeronFamilyDevice& d) { d.SetLed(); }},
+        {"commit", [](HeronFamilyDevice& d) { d.Commit(); }},
+        {"full read", [](HeronFamilyDevice& d) { d.ReadAll(); }},
+    };
+    for (const auto& [what, operation] : operations) {
+        SCOPED_TRACE(what);
+        std::atomic<bool> done{false};
+        std::thread other;
+        {
+            std::lock_guard held(mouse::HeronLibraryMutex(Variant::Heron)); // another thread is inside
+            other = std::thread([&, op = operation] {
+                HeronFamilyDevice d = Device(s);
+                op(d);
+                done = true;
+            });
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            EXPECT_FALSE(done) << "went into the library beside its other user";
+        }
+        other.join();
+        EXPECT_TRUE(done);
+    }
+}
+
+// The check thread asks the device for its stage while the user changes settings and jobs
+// pause the check (run under ThreadSanitizer too).
+TEST_F(HeronDeviceTest, StageCheckBesideSettersAndJobs) {
+    mouse::MouseDeviceState s = Read(Variant::Heron);
+    mouse::HeronStageCheck check;
+    std::atomic<int> seen{0};
+    auto run = [&] {
+        HeronFamilyDevice d = Device(s);
+        if (d.ReadRawStage()) ++seen;
+    };
+    check.Start(1, run);
+    HeronFamilyDevice ui = Device(s);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_TRUE(ui.SetStages());
+        EXPECT_TRUE(ui.SetLed());
+        if (i % 10 == 0) {
+            mouse::StageCheckPause pause(check, true, 1, run);
+            EXPECT_TRUE(ui.Commit());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    check.Stop();
+    EXPECT_GT(seen, 0);
 }
 
 } // namespace
