@@ -2,6 +2,7 @@
 
 #include "app/device_open.h"
 #include "app/main_frame.h"
+#include "mouse/mouse_page_heron.h"
 #include "mouse/mouse_page_tern.h"
 #include "ui/core/builder.h"
 #include "ui/core/markup.h"
@@ -88,6 +89,8 @@ DevicePage* CreateDevicePage(const std::string& className, MainFrame* owner) {
     for (const VariantInfo& v : kVariants) {
         if (!ui::EqualsNoCase(className, v.factoryClass)) continue;
         if (v.variant == Variant::Tern) return new mouse::CDialogMouseTernSetting(owner);
+        if (v.variant == Variant::Heron) return new mouse::CDialogMouseHeronSetting(owner);
+        if (v.variant == Variant::Heron_Driver) return new mouse::CDialogMouseHeronDriverSetting(owner);
         return new PlaceholderPage(owner, v.variant);
     }
     return nullptr;

@@ -69,6 +69,8 @@ struct HeronFields {
     int ledOnOff = 0;                   // 0 on, 1 off
     std::array<int, 4> specialKeys{};   // B4CPI, LCPI, FireFn, SaveKeyMode
     std::array<int, 3> pressTypes{};    // middle key, stage key, gun key
+    // Heron_Driver, per profile: middle key 1, 2, stage key 1, 2, gun key 2.
+    std::array<int, 5> driverPressTypes{};
     std::array<Byte, 4> driverCpiLedBlock{}; // Heron_Driver: the block its open call takes
     bool driverBlockKnown = false;           // taken from the block file, an image or the page
     // Heron: each fire-macro slot's 32-byte record as the library gave it (byte 16 stop

@@ -127,6 +127,7 @@ void MousePage::RequestWrite(int operation) {
 void MousePage::Notify(ui::TNotifyUI& msg) {
     const std::string& type = msg.sType;
     if (!msg.pSender) {
+        if (OnOwnNotification(msg)) return;
         if (ui::EqualsNoCase(type, "Update_Profile")) {
             if (jobRunning_) return; // another job still works on the state
             TakeDeviceMacroNames();
@@ -166,8 +167,6 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
             }
         } else if (ui::EqualsNoCase(type, OwnType("Busy"))) {
             UpdateDeviceArea();
-        } else {
-            OnOwnNotification(msg);
         }
         return;
     }
@@ -175,6 +174,7 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
     ui::DebugLog(name + "----" + type);
     // Only the page's own controls concern it (the other pages share the manager).
     if (!Find(name)) return;
+    if (OnOwnControlEvent(msg)) return;
     if (type == ui::notify::Click) OnClick(name);
     else if (type == ui::notify::SelectChanged) OnSelectChanged(name, msg.pSender);
     else if (type == ui::notify::ValueChanged) OnValueChanged(name, msg.pSender, true);

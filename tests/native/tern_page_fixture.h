@@ -59,7 +59,8 @@ public:
         }
         // The mouse's state and the pointer settings live as long as the process: leave
         // them as a fresh process has them.
-        mouse::MouseState(Variant::Tern) = mouse::MouseDeviceState(Variant::Tern);
+        // The main window builds every mouse's page, and each reads its mouse.
+        for (const mouse::MouseTraits& t : mouse::kMice) mouse::MouseState(t.variant) = mouse::MouseDeviceState(t.variant);
         halvoren::MacroCollectionsOf(Variant::Tern) = {};
         unsetenv("HALVOREN_NATIVE_TEMP");
         halvoren::SharedPointerSettings() = {};
