@@ -29,6 +29,9 @@ namespace mouse {
 // Where Heron_Driver's CPI/LED block sits in its images.
 inline constexpr std::size_t kDriverBlockOffset = 160;
 inline constexpr std::size_t kDriverBlockSize = 4;
+// Heron_Driver's library has no press-type calls: its five per-profile press types travel
+// in byte 2 of the block, one bit each in the order of HeronFields::driverPressTypes.
+inline constexpr std::size_t kDriverPressTypeByte = 2;
 // The raw device address of the current stage: the 1-based stage, then its complement.
 inline constexpr int kStageValueAddress = 48;
 // Full reads tried after an image write while the device restarts, and the pause between.
@@ -65,7 +68,7 @@ public:
     // Step and current stage, then each stage's value and colour until one fails.
     bool ReadStages();
     bool ReadLed();        // Heron: on/off, brightness, mode, speed, special keys
-    bool ReadPressTypes(); // Heron
+    bool ReadPressTypes(); // Heron; Heron_Driver from its block
     bool ReadActiveProfile();
     // The raw stage value at address 48 (the device itself, not the copy): the 1-based
     // stage, as the default-stage write puts it there; nothing when the read fails or the
@@ -82,7 +85,9 @@ public:
     // Heron: on/off, brightness, mode, speed and special keys. Heron_Driver: the on/off
     // value goes into its block, which the commit sends.
     bool SetLed();
-    bool SetPressTypes(); // Heron
+    // Heron: its three press types. Heron_Driver: the five go into its block, which the
+    // commit sends.
+    bool SetPressTypes();
 
     // --- device writes (worker thread) ---
     // Opens and writes the copy to the device. Heron_Driver first sends its block and

@@ -152,7 +152,11 @@ bool HeronFamilyDevice::ReadLed() {
 
 bool HeronFamilyDevice::ReadPressTypes() {
     auto held = Hold();
-    if (IsDriver()) return true;
+    if (IsDriver()) {
+        const Byte bits = s_.heron.driverCpiLedBlock[kDriverPressTypeByte];
+        for (std::size_t i = 0; i < s_.heron.driverPressTypes.size(); ++i) s_.heron.driverPressTypes[i] = bits >> i & 1;
+        return true;
+    }
     device::DLLFunctionManager& m = *lib_.manager;
     auto& t = s_.heron.pressTypes;
     bool ok = m.Device_Get_MiddleKey_Press_Type_Heron(&t[0]) == 0;

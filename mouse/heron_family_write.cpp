@@ -74,7 +74,13 @@ bool HeronFamilyDevice::SetLed() {
 
 bool HeronFamilyDevice::SetPressTypes() {
     auto held = Hold();
-    if (IsDriver()) return false;
+    if (IsDriver()) {
+        Byte bits = 0;
+        for (std::size_t i = 0; i < s_.heron.driverPressTypes.size(); ++i)
+            if (s_.heron.driverPressTypes[i]) bits |= static_cast<Byte>(1u << i);
+        s_.heron.driverCpiLedBlock[kDriverPressTypeByte] = bits;
+        return true;
+    }
     device::DLLFunctionManager& m = *lib_.manager;
     const auto& t = s_.heron.pressTypes;
     bool ok = m.Device_Set_MiddleKey_Press_Type_Heron(t[0]) == 0;

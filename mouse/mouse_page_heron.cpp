@@ -185,7 +185,7 @@ void HeronFamilyPage::StateChanged(int operation) {
         break;
     case op::kFirePreset1: ok = device.SetFirePreset(); break;
     case op::kLed: ok = device.SetLed(); break;
-    case kPressTypesGroup: ok = IsDriver() || device.SetPressTypes(); break;
+    case kPressTypesGroup: ok = device.SetPressTypes(); break;
     default: return; // nothing of the Heron family's
     }
     MarkPending(true);

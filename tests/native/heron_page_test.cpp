@@ -252,14 +252,24 @@ TEST_F(HeronPageTest, ImportOfAFileThatIsNoImageIsRefusedWithAMessage) {
     EXPECT_EQ(shown, "MessageBox");
 }
 
-TEST_F(HeronPageTest, DriverLightingGoesOutWithItsBlockAtTheWrite) {
+TEST_F(HeronPageTest, DriverLightingAndPressTypesGoOutWithItsBlockAtTheWrite) {
     Show(Variant::Heron_Driver);
     ASSERT_EQ(page->connected, 1);
     Select("result_LED_status_off_Heron_Driver");
     EXPECT_TRUE(PendingShown("Heron_Driver"));
+    // The press types of the second profile's middle and fire buttons ride in byte 2.
+    Select("result_middle_key_switch_pro2_Heron_Driver");
+    Select("result_gun_key_switch_pro2_Heron_Driver");
     const Lines calls = CallsOf([&] { Click("write_data_Heron_Driver"); });
-    EXPECT_TRUE(Has(calls, "Device_WriteLedCPIData_Heron_Driver(0,1,0,0) -> 0"));
+    EXPECT_TRUE(Has(calls, "Device_WriteLedCPIData_Heron_Driver(0,1,18,0) -> 0"));
     EXPECT_EQ(Flash(Variant::Heron_Driver)[161], 1);
+    EXPECT_EQ(Flash(Variant::Heron_Driver)[162], 0x12);
+
+    // A new run reads them back from the block the program kept.
+    mouse::MouseDeviceState next = FreshState(Variant::Heron_Driver);
+    ASSERT_TRUE(mouse::HeronFamilyDevice(next, *manager_, halvoren::Shell().macroFolder).ReadAll());
+    EXPECT_EQ(next.heron.driverPressTypes, (std::array<int, 5>{0, 1, 0, 0, 1}));
+    EXPECT_EQ(next.heron.ledOnOff, 1);
     EXPECT_FALSE(Control("fire_macro_Settings_Heron_Driver")->IsVisible());
 }
 
