@@ -1,89 +1,32 @@
 // The Heron family's pages in the real main window with the real skin, against the device
 // emulator: changes wait in the library's copy until the write button, the page says so and
 // asks before they are lost, the stage check follows the jobs, and the configuration files.
-#include "app/main_frame.h"
-#include "app/shell_state.h"
 #include "mouse/mouse_page_heron.h"
-#include "mouse_test_support.h"
-#include "platform/native/file_dialog_native.h"
-#include "ui/core/button.h"
-#include "ui/core/combo.h"
+#include "tern_page_fixture.h"
 #include "ui/core/edit.h"
-#include "ui/core/paint_manager.h"
-#include "ui/core/resource_manager.h"
-#include "ui/core/slider.h"
-#include "ui/headless/headless.h"
-
-#include <chrono>
-#include <functional>
-#include <thread>
 
 namespace mousetest {
 namespace {
 
-using Lines = std::vector<std::string>;
-
-class HeronPageTest : public EmulatedMouseTest {
+class HeronPageTest : public MainWindowTest {
 public:
     void SetUp() override {
         EmulatedMouseTest::SetUp();
         if (IsSkipped()) return;
         for (Variant v : {Variant::Heron, Variant::Heron_Driver}) control_->reset(EmulatorVariant(v));
-        ui::CResourceManager::Instance().SetResourcePath(HALVOREN_FIXTURES_DIR "/../../skin/");
         halvoren::Shell().config = halvoren::SkinConfig{};
-        platform::FileDialogScript() = {};
-        setenv("HALVOREN_NATIVE_TEMP", (files_ / "Temp").c_str(), 1);
-        frame = new halvoren::MainFrame();
-        ASSERT_TRUE(frame->Create(nullptr, "Halvoren", 0x10CF0000u, 0x00060000u, 0, 0, 1310, 749));
-        ui::headless::Paint(*frame);
-        ASSERT_TRUE(Settle());
+        OpenWindow();
+        if (HasFatalFailure()) return;
         Show(Variant::Heron);
     }
     void TearDown() override {
-        if (frame) {
-            Settle();
-            ui::headless::SetModalScript({});
-            ui::headless::Reset();
-        }
-        for (Variant v : {Variant::Heron, Variant::Heron_Driver}) mouse::MouseState(v) = mouse::MouseDeviceState(v);
-        unsetenv("HALVOREN_NATIVE_TEMP");
-        halvoren::Shell().config = halvoren::SkinConfig{};
+        CloseWindow();
         EmulatedMouseTest::TearDown();
-    }
-    bool Settle() {
-        int quiet = 0;
-        for (int i = 0; i < 3000; ++i) {
-            ui::headless::Pump();
-            const bool idle = !frame->IsBusy() && frame->GetPaintManager().PendingNotifications() == 0;
-            quiet = idle ? quiet + 1 : 0;
-            if (quiet >= 25) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return false;
-    }
-    Lines CallsOf(const std::function<void()>& action) {
-        StartTrace();
-        action();
-        EXPECT_TRUE(Settle());
-        return TakeTrace();
-    }
-    template <class T = ui::CControlUI>
-    T* Control(const std::string& name) {
-        auto* c = dynamic_cast<T*>(frame->GetPaintManager().FindControl(name));
-        EXPECT_NE(c, nullptr) << name;
-        return c;
     }
     void Show(Variant v) {
         Control<ui::CComboUI>("device_combo")->SelectItem(static_cast<int>(v) - 1);
         page = dynamic_cast<mouse::HeronFamilyPage*>(frame->Page(v));
         ASSERT_NE(page, nullptr);
-    }
-    void Click(const std::string& name) { ASSERT_TRUE(Control<ui::CButtonUI>(name)->Activate()) << name; }
-    void Select(const std::string& name, bool on = true) { Control<ui::COptionUI>(name)->Selected(on); }
-    void MoveSlider(const std::string& name, int value) {
-        auto* slider = Control<ui::CSliderUI>(name);
-        slider->SetValue(value);
-        frame->GetPaintManager().SendNotify(slider, ui::notify::ValueChanged);
     }
     void Type(const std::string& name, const std::string& text) {
         auto* edit = Control<ui::CEditUI>(name);
@@ -97,7 +40,6 @@ public:
         return false;
     }
 
-    halvoren::MainFrame* frame = nullptr;
     mouse::HeronFamilyPage* page = nullptr;
 };
 
