@@ -147,7 +147,9 @@ bool HeronFamilyPage::OnOwnNotification(const ui::TNotifyUI& msg) {
         const int profile = static_cast<int>(msg.wParam), stage = static_cast<int>(msg.lParam);
         const bool changes = (profile >= 0 && profile != State().activeProfile) || (stage >= 1 && stage != State().currentStage);
         if (!changes) return true;
-        if (MayDropPending()) return false; // the shared handling takes the report
+        // Dropping the changes reads the whole mouse again, the reported profile and stage
+        // with it; the state is the read's until it is done.
+        if (MayDropPending()) return true;
         // The user keeps the changes: the copy gets the page's profile and stage back.
         HeronFamilyDevice device = Device();
         device.SetActiveProfile();
