@@ -126,7 +126,9 @@ void HeronFamilyPage::OnCheckedStage(int stage) {
     if (connected != 1 || jobRunning_) return;
     defaultStageOffered_ = stage != halvoren::Shell().config.defaultCpiHeron;
     if (ui::CControlUI* button = Find("write_cpi_data_%s")) button->SetEnabled(defaultStageOffered_);
-    // The stage the mouse is on shows as chosen (the raw value is the 1-based stage).
+    // The stage the mouse is on shows as chosen (the raw value is the 1-based stage),
+    // unless the user has chosen one that waits to be written.
+    if (pending_) return;
     if (auto* option = dynamic_cast<ui::COptionUI*>(Find("result_DPI%d_check_%s", stage)))
         if (!option->IsSelected()) option->Selected(true, false);
 }
