@@ -112,6 +112,9 @@ void MousePage::Build() {
         if (keys->GetUserData().empty()) count = keys->GetChildCount();
         if (count >= 1 && count <= static_cast<int>(keyIcons_.size())) state_.keyCount = count;
     }
+    // A mouse with fewer buttons than the page has rows shows only its own.
+    for (int n = state_.keyCount + 1; n <= static_cast<int>(keyIcons_.size()); ++n)
+        if (ui::CControlUI* row = Find("key_row_%s_%d", n)) row->SetVisible(false);
     if (ui::CControlUI* single = Find("profile_%s")) singleProfileLabel_ = single->IsOwnVisible();
     if (ui::CControlUI* fire = Find("fire_macro_Settings_%s")) {
         state_.fireMacroSupport = fire->IsOwnVisible() ? 1 : 0;

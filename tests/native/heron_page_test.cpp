@@ -45,6 +45,9 @@ public:
 
 TEST_F(HeronPageTest, ChangesWaitInTheCopyUntilTheWriteButton) {
     ASSERT_EQ(page->connected, 1);
+    EXPECT_EQ(mouse::MouseState(Variant::Heron).keyTables[0].size(), 9u) << "the skin's nine buttons";
+    EXPECT_TRUE(Control("key_row_Heron_9")->IsVisible());
+    EXPECT_FALSE(Control("key_row_Heron_10")->IsVisible());
     EXPECT_FALSE(PendingShown("Heron"));
     const Bytes before = Flash(Variant::Heron);
     Lines calls = CallsOf([&] {
