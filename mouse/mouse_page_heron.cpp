@@ -103,11 +103,12 @@ void HeronFamilyPage::Write(int operation) {
         fullRefreshDue_ = true;
     }
     defaultStageOffered_ = false; // the check offers it again when the mouse leaves the stage
-    // A refused commit keeps the changes waiting (a read would throw them away); a refused
-    // image job shows what the mouse holds now.
+    // Only a refused reset or import reads the mouse again (it may hold anything now); after
+    // any other job a read would throw away the changes that wait in the copy.
+    const bool replacesEverything = reset || operation == heron_op::kImportImage;
     if (reachedDevice)
         AfterWrite(ok, [&] {
-            if (operation == heron_op::kCommit) return;
+            if (!replacesEverything) return;
             connected = device.ReadAll(&MousePage::ChangeReport, ContextOf(d.variant)) ? 1 : 0;
             pending_ = false;
             fullRefreshDue_ = true;

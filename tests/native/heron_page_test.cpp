@@ -74,6 +74,31 @@ TEST_F(HeronPageTest, ChangesWaitInTheCopyUntilTheWriteButton) {
     EXPECT_EQ(fresh.heron.pressTypes[2], 1);
 }
 
+// A job the mouse refuses keeps what waits in the copy: nothing reads it away.
+TEST_F(HeronPageTest, ARefusedJobKeepsThePendingChanges) {
+    MoveSlider("result_DPI1_slider_Heron", 12);
+    for (const char* entryPoint : {"WriteMCUDevice_Heron", "Device_Get_Device_Data_Heron"}) {
+        SCOPED_TRACE(entryPoint);
+        Fail(Variant::Heron, entryPoint, 1);
+        const Lines calls = CallsOf([&] {
+            if (std::string(entryPoint) == "WriteMCUDevice_Heron") {
+                Click("write_data_Heron");
+            } else {
+                platform::FileDialogScript().answers = {(files_ / "saved.bin").string()};
+                Click("save_data_Heron");
+            }
+        });
+        EXPECT_FALSE(Has(calls, "ReadMCUDevice_Heron"));
+        EXPECT_TRUE(page->ChangesPending());
+        EXPECT_TRUE(PendingShown("Heron"));
+        EXPECT_EQ(mouse::MouseState(Variant::Heron).stages[0].valueIndex, 12);
+        EXPECT_TRUE(page->refused);
+    }
+    CallsOf([&] { Click("write_data_Heron"); });
+    EXPECT_FALSE(page->ChangesPending());
+    EXPECT_FALSE(page->refused);
+}
+
 TEST_F(HeronPageTest, LeavingThePageWithChangesAsksFirst) {
     MoveSlider("result_DPI2_slider_Heron", 11);
     ASSERT_TRUE(page->ChangesPending());
