@@ -39,6 +39,10 @@ public:
     // failure): stop waiting and read it again, which shows it gone if it is (UI thread).
     virtual void GiveUpRestart() {}
 
+    // The user is about to leave the page for another device's (UI thread). A page whose
+    // changes wait to be written asks first; false keeps the user on the page.
+    virtual bool AgreesToLeave() { return true; }
+
     void Notify(ui::TNotifyUI& msg) override;
     // The main window is going away: nothing to tell it any more.
     virtual void DetachOwner() { owner_ = nullptr; }

@@ -192,7 +192,18 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
         } else if (ui::EqualsNoCase(name, "device_combo")) {
             auto* combo = dynamic_cast<ui::CComboUI*>(msg.pSender);
             auto* tabs = dynamic_cast<ui::CTabLayoutUI*>(m_pm.FindControl("tab_switch"));
-            if (combo && tabs) tabs->SelectItem(combo->GetCurSel());
+            if (combo && tabs && combo->GetCurSel() != tabs->GetCurSel()) {
+                // The page shown may hold changes not written yet: it may keep the user.
+                const int shown = tabs->GetCurSel();
+                DevicePage* leaving = shown >= 0 && shown < static_cast<int>(kVariants.size())
+                                          ? Page(kVariants[static_cast<std::size_t>(shown)].variant)
+                                          : nullptr;
+                if (leaving && !leaving->AgreesToLeave()) {
+                    combo->SelectItem(shown, false);
+                    return;
+                }
+                tabs->SelectItem(combo->GetCurSel());
+            }
             ShowDeviceStatus();
         }
         return;

@@ -29,6 +29,13 @@ enum class ImageResult {
 
 const char* ImageResultName(ImageResult r);
 
+// What a mouse library's read call answers when the device holds no valid configuration.
+inline constexpr int kNoConfigurationResult = static_cast<int>(0x8000FFFFu);
+
+// Default marker of an image write: the image comes from a factory file or a user file.
+inline constexpr int kUserImageMarker = 0;
+inline constexpr int kDefaultImageMarker = 1;
+
 class ConfigurationImage {
 public:
     // A zeroed image of the given size.

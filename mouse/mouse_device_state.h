@@ -2,8 +2,8 @@
 // (MouseState(variant)), shared by the mouse's page and every dialog it opens; filled by
 // a full read, changed by the page, written back one block at a time.
 //
-// The state is plain data: reads and writes live in tern_family_device.h (and later the
-// Heron family's own file); no locks, since only the single device worker and the page's
+// The state is plain data: reads and writes live in tern_family_device.h and
+// heron_family_device.h; no locks, since only the single device worker and the page's
 // disabled device area keep them apart.
 #pragma once
 
@@ -69,7 +69,13 @@ struct HeronFields {
     int ledOnOff = 0;                   // 0 on, 1 off
     std::array<int, 4> specialKeys{};   // B4CPI, LCPI, FireFn, SaveKeyMode
     std::array<int, 3> pressTypes{};    // middle key, stage key, gun key
+    // Heron_Driver, per profile: middle key 1, 2, stage key 1, 2, gun key 2.
+    std::array<int, 5> driverPressTypes{};
     std::array<Byte, 4> driverCpiLedBlock{}; // Heron_Driver: the block its open call takes
+    bool driverBlockKnown = false;           // taken from the block file, an image or the page
+    // Heron: each fire-macro slot's 32-byte record as the library gave it (byte 16 stop
+    // flag, 17 Y-axis offset, 18..20 colour); fireMacros holds the same slots unpacked.
+    std::vector<std::array<Byte, 32>> fireRecords;
 };
 
 struct MouseDeviceState {

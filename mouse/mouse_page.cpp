@@ -112,6 +112,9 @@ void MousePage::Build() {
         if (keys->GetUserData().empty()) count = keys->GetChildCount();
         if (count >= 1 && count <= static_cast<int>(keyIcons_.size())) state_.keyCount = count;
     }
+    // A mouse with fewer buttons than the page has rows shows only its own.
+    for (int n = state_.keyCount + 1; n <= static_cast<int>(keyIcons_.size()); ++n)
+        if (ui::CControlUI* row = Find("key_row_%s_%d", n)) row->SetVisible(false);
     if (ui::CControlUI* single = Find("profile_%s")) singleProfileLabel_ = single->IsOwnVisible();
     if (ui::CControlUI* fire = Find("fire_macro_Settings_%s")) {
         state_.fireMacroSupport = fire->IsOwnVisible() ? 1 : 0;
@@ -127,6 +130,7 @@ void MousePage::RequestWrite(int operation) {
 void MousePage::Notify(ui::TNotifyUI& msg) {
     const std::string& type = msg.sType;
     if (!msg.pSender) {
+        if (OnOwnNotification(msg)) return;
         if (ui::EqualsNoCase(type, "Update_Profile")) {
             if (jobRunning_) return; // another job still works on the state
             TakeDeviceMacroNames();
@@ -166,8 +170,6 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
             }
         } else if (ui::EqualsNoCase(type, OwnType("Busy"))) {
             UpdateDeviceArea();
-        } else {
-            OnOwnNotification(msg);
         }
         return;
     }
@@ -175,6 +177,7 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
     ui::DebugLog(name + "----" + type);
     // Only the page's own controls concern it (the other pages share the manager).
     if (!Find(name)) return;
+    if (OnOwnControlEvent(msg)) return;
     if (type == ui::notify::Click) OnClick(name);
     else if (type == ui::notify::SelectChanged) OnSelectChanged(name, msg.pSender);
     else if (type == ui::notify::ValueChanged) OnValueChanged(name, msg.pSender, true);

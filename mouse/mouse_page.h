@@ -88,9 +88,25 @@ protected:
     // Worker thread, after a write that makes the device restart (report rate, images)
     // succeeded. The Tern asks for its reset report here.
     virtual void OnDeviceRestarting(int /*operation*/) {}
-    // Notifications of the page's own types (posted from library threads); true when
-    // handled.
+    // Notifications without a sender (the page's own types posted from library threads,
+    // the main window's): true when handled here, before the shared handling.
     virtual bool OnOwnNotification(const ui::TNotifyUI&) { return false; }
+    // An event of one of the page's controls, before the shared handling: true when the
+    // page took it (controls only one mouse has).
+    virtual bool OnOwnControlEvent(ui::TNotifyUI&) { return false; }
+    // The user changed the state shown by the controls of a write operation's group. The
+    // Tern family sends that write at once.
+    virtual void StateChanged(int operation) { RequestWrite(operation); }
+    // The library's change report (a library thread): posted to the page as "Change".
+    static void ChangeReport(int* profile, int* stage, void* context);
+    virtual void RefreshLed();
+    void RefreshStages();
+    void OnDeviceChange(int profile, int stage);
+    std::atomic<bool> jobRunning_{false};
+    std::atomic<bool> fullRefreshDue_{false};
+    std::atomic<bool> readBackDue_{false}; // the full read followed a refused write
+    void SetFilePath(std::string path);
+    std::string FilePath() const;
 
     // Posts a notification of the given type to the page of a variant, if it still
     // exists; safe from any thread (the library's report threads).
@@ -115,7 +131,6 @@ private:
     bool OnValueChanged(const std::string& name, ui::CControlUI* sender, bool final);
     bool OnHover(const std::string& name, bool enter);
     bool OnFireEdit(const std::string& name, ui::CControlUI* sender, bool leaving);
-    void OnDeviceChange(int profile, int stage);
 
     void ShowSection(int item, LookedButton* tab);
     void ShowButtonsSection(LookedButton* profileTab);
@@ -124,9 +139,7 @@ private:
     void RefreshKeyLabels();
     void RefreshProfileChoice();
     void RefreshFirePresets();
-    void RefreshStages();
     void RefreshPointer();
-    void RefreshLed();
     void RefreshButtonSwitches();
     void SoftRefresh();
     // Everything the device holds, without leaving the section shown.
@@ -137,8 +150,6 @@ private:
     void TakeFirePreset(int preset);
     void SaveToFile();
     void ImportFromFile();
-
-    static void ChangeReport(int* profile, int* stage, void* context);
 
     // Macro changes the device must follow, run as one device job after the current one.
     struct MacroDeviceChange {
@@ -196,12 +207,7 @@ private:
     mutable std::mutex jobInputsMutex_;
     std::array<FireEditValues, 3> fireEdits_{};
     std::string filePath_;
-    void SetFilePath(std::string path);
-    std::string FilePath() const;
 
-    std::atomic<bool> jobRunning_{false};
-    std::atomic<bool> fullRefreshDue_{false};
-    std::atomic<bool> readBackDue_{false}; // the full read followed a refused write
     // While a job rebuilds or writes the state, what would read it or call the device on
     // the UI thread waits for the job's "Update_Profile".
     bool languageChangeDue_ = false;

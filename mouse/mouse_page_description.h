@@ -55,10 +55,22 @@ struct MousePageDescription {
     std::string_view stageColourNotify;
     // The operations the strip editor uses (12..14) exist on this mouse.
     bool stripOperations;
+    // The operations of a configuration saved to or loaded from a file.
+    int saveOperation = op::kSaveImage;
+    int importOperation = op::kImportImage;
 };
 
 inline constexpr MousePageDescription kTernPage{
     halvoren::Variant::Tern,         "XML\\MousePage_Tern.xml",     &halvoren::SkinConfig::vidTern,
     &halvoren::SkinConfig::pidTern, {9, 15, 16}, true, 1, "Change_DPIColor_Tern_Data", true};
+
+// The Heron family's pages: fixed USB ids (no skin keys), factory resets 1, 4, 5, the
+// configuration file operations 2 and 3; the device reports changes but never restarts
+// into a report of its own.
+inline constexpr MousePageDescription kHeronPage{
+    halvoren::Variant::Heron, "XML\\MousePage_Heron.xml", nullptr, nullptr, {1, 4, 5}, false, 1, "", false, 2, 3};
+inline constexpr MousePageDescription kHeronDriverPage{
+    halvoren::Variant::Heron_Driver, "XML\\MousePage_Heron_Driver.xml", nullptr, nullptr, {1, 4, 5}, false, 1, "", false,
+    2, 3};
 
 } // namespace mouse

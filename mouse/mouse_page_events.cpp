@@ -112,7 +112,7 @@ bool MousePage::OnClick(const std::string& name) {
         state_.reportRate = i - 1;
         ShowRateIcons();
         if (auto* option = dynamic_cast<ui::COptionUI*>(Find("result_report_rate%d_%s", i))) option->Selected(true, false);
-        RequestWrite(op::kReportRate);
+        StateChanged(op::kReportRate);
     } else if (int k = std::max(NumberIn(*this, name, "profile_key_%s_%d", 1, 12), NumberIn(*this, name, "profile_key_icon_%s_%d", 1, 12))) {
         keyIcons_[k - 1].Restore();
         OpenKeyEdit(k - 1);
@@ -132,18 +132,18 @@ bool MousePage::OnSelectChanged(const std::string& name, ui::CControlUI* sender)
         state_.currentStage = count;
         RefreshStages();
         pendingStage_ = -1;
-        RequestWrite(op::kStages);
+        StateChanged(op::kStages);
         return true;
     }
     if (int n = NumberIn(*this, name, "option_profile%d_%s", 1, 3)) {
         if (!selected) return true;
         state_.activeProfile = n - 1;
         RefreshKeyLabels();
-        RequestWrite(op::kActiveProfile);
+        StateChanged(op::kActiveProfile);
     } else if (int f = NumberIn(*this, name, "result_fire_continue%d_%s", 1, 3)) {
         state_.firePresets[f - 1].continuous = selected ? 1 : 0;
         TakeFirePreset(f - 1);
-        RequestWrite(op::kFirePreset1 + f - 1);
+        StateChanged(op::kFirePreset1 + f - 1);
     } else if (auto pointer = halvoren::FindPointerControl(name, suffix_)) {
         OnPointerEvent(sender, static_cast<int>(*pointer), selected);
     } else if (int s = NumberIn(*this, name, "result_DPI%d_check_%s", 1, kStageCount)) {
@@ -152,22 +152,22 @@ bool MousePage::OnSelectChanged(const std::string& name, ui::CControlUI* sender)
         pendingStage_ = -1;
         if (!d_.stageColourNotify.empty() && owner_)
             owner_->GetPaintManager().SendNotify(nullptr, d_.stageColourNotify, 0, 2, true);
-        RequestWrite(op::kStages);
+        StateChanged(op::kStages);
     } else if (int r = NumberIn(*this, name, "result_report_rate%d_%s", 1, 4)) {
         if (!selected) return true;
         state_.reportRate = r - 1;
         ShowRateIcons();
-        RequestWrite(op::kReportRate);
+        StateChanged(op::kReportRate);
     } else if (ui::EqualsNoCase(name, Name("result_LED_light_all_%s")) || ui::EqualsNoCase(name, Name("result_LED_light_half_%s"))) {
         if (!selected) return true;
         state_.brightness = ui::EqualsNoCase(name, Name("result_LED_light_all_%s")) ? 1 : 0;
-        RequestWrite(op::kLed);
+        StateChanged(op::kLed);
     } else {
         for (int mode = 0; mode < static_cast<int>(kLedModeOptions.size()); ++mode) {
             if (!ui::EqualsNoCase(name, Name(kLedModeOptions[mode]))) continue;
             if (!selected) return true;
             state_.ledMode = mode;
-            RequestWrite(op::kLed);
+            StateChanged(op::kLed);
             return true;
         }
         for (int i = 0; i < static_cast<int>(kButtonSwitches.size()); ++i) {
@@ -190,7 +190,7 @@ bool MousePage::OnValueChanged(const std::string& name, ui::CControlUI* sender, 
         if (!final) return true;
         state_.stages[n - 1].valueIndex = position;
         pendingStage_ = n;
-        RequestWrite(op::kStages);
+        StateChanged(op::kStages);
         return true;
     }
     if (!final) {
@@ -203,7 +203,7 @@ bool MousePage::OnValueChanged(const std::string& name, ui::CControlUI* sender, 
     }
     if (ui::EqualsNoCase(name, Name("result_mode_speed_%s"))) {
         state_.ledSpeed = position;
-        RequestWrite(op::kLed);
+        StateChanged(op::kLed);
         return true;
     }
     if (auto pointer = halvoren::FindPointerControl(name, suffix_)) {
@@ -254,7 +254,7 @@ bool MousePage::OnFireEdit(const std::string& name, ui::CControlUI* sender, bool
     }
     const int preset = (countPreset ? countPreset : timePreset) - 1;
     TakeFirePreset(preset);
-    RequestWrite(op::kFirePreset1 + preset);
+    StateChanged(op::kFirePreset1 + preset);
     return true;
 }
 
@@ -329,7 +329,7 @@ void MousePage::PickStageColour(int stage) {
     st.blue = colour & 0xFF;
     if (ui::CControlUI* swatch = Find("result_DPI%d_color_%s", stage)) swatch->SetBkColor(0xFF000000u | (colour & 0xFFFFFF));
     pendingStage_ = stage;
-    RequestWrite(op::kStages);
+    StateChanged(op::kStages);
     if (stage == state_.currentStage && state_.stripModel == 1 && !d_.stageColourNotify.empty() && owner_)
         owner_->GetPaintManager().SendNotify(nullptr, d_.stageColourNotify, 0, 2, true);
 }
@@ -338,7 +338,7 @@ void MousePage::SaveToFile() {
     const std::string path = platform::AskSaveFile();
     if (path.empty()) return;
     SetFilePath(path);
-    RequestWrite(op::kSaveImage);
+    RequestWrite(d_.saveOperation);
 }
 
 void MousePage::ImportFromFile() {
@@ -354,7 +354,7 @@ void MousePage::ImportFromFile() {
         return;
     }
     SetFilePath(path);
-    RequestWrite(op::kImportImage);
+    RequestWrite(d_.importOperation);
 }
 
 } // namespace mouse

@@ -57,7 +57,7 @@ void MousePage::SelectProfile(int profile, LookedButton* clickedTab, bool write)
     state_.activeProfile = profile;
     RefreshKeyLabels();
     ShowButtonsSection(clickedTab);
-    if (write) RequestWrite(op::kActiveProfile);
+    if (write) StateChanged(op::kActiveProfile);
 }
 
 void MousePage::ShowKeyLabels() {

@@ -20,13 +20,6 @@
 
 namespace mouse {
 
-// What the Tern-family read call answers when the device holds no valid configuration.
-inline constexpr int kNoConfigurationResult = static_cast<int>(0x8000FFFFu);
-
-// Default marker of an image write: the image comes from a factory file or a user file.
-inline constexpr int kUserImageMarker = 0;
-inline constexpr int kDefaultImageMarker = 1;
-
 class TernFamilyDevice {
 public:
     explicit TernFamilyDevice(MouseDeviceState& state);

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -50,18 +49,31 @@ inline void WriteBytes(const fs::path& p, const Bytes& b) {
     out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
-// Long buffers in a trace line ("[00 01 ... ]") shortened to "[N bytes]".
+// Long buffers in a trace line ("[00 01 ... ]", 17 bytes or more) shortened to "[N bytes]".
+// Scanned by hand: a regular expression recurses once per byte and overflows the stack on
+// the 40960-byte images of Heron_Driver.
 inline std::string Abbreviate(const std::string& line) {
-    static const std::regex longBuffer(R"(\[([0-9A-F]{2} ){16,}[0-9A-F]{2}\])");
+    auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); };
     std::string out;
-    auto begin = std::sregex_iterator(line.begin(), line.end(), longBuffer);
-    std::size_t last = 0;
-    for (auto it = begin; it != std::sregex_iterator(); ++it) {
-        out += line.substr(last, it->position() - last);
-        out += "[" + std::to_string((it->length() + 1) / 3) + " bytes]";
-        last = it->position() + it->length();
+    std::size_t i = 0;
+    while (i < line.size()) {
+        if (line[i] == '[') {
+            std::size_t j = i + 1, bytes = 0;
+            while (j + 1 < line.size() && isHex(line[j]) && isHex(line[j + 1])) {
+                ++bytes;
+                j += 2;
+                if (j < line.size() && line[j] == ' ') ++j;
+                else break;
+            }
+            if (bytes >= 17 && j < line.size() && line[j] == ']' && line[j - 1] != ' ') {
+                out += "[" + std::to_string(bytes) + " bytes]";
+                i = j + 1;
+                continue;
+            }
+        }
+        out += line[i++];
     }
-    return out + line.substr(last);
+    return out;
 }
 
 // The entry-point name of a trace line.

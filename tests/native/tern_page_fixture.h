@@ -27,46 +27,35 @@ namespace mousetest {
 
 using Lines = std::vector<std::string>;
 
-class TernPageTest : public mousetest::EmulatedMouseTest {
+// The real main window with the real skin over the device emulator, and the ways a test
+// works its controls: what every mouse page's tests share.
+class MainWindowTest : public mousetest::EmulatedMouseTest {
 public:
-    void SetUp() override {
-        EmulatedMouseTest::SetUp();
-        if (IsSkipped()) return;
+    // Creates the main window; its first layout reads every device.
+    void OpenWindow() {
         ui::CResourceManager::Instance().SetResourcePath(HALVOREN_FIXTURES_DIR "/../../skin/");
-        halvoren::Shell().config = halvoren::SkinConfig{};
-        halvoren::Shell().ternResetPending = 0;
         platform::FileDialogScript() = {};
-        // The macro folder (beside the temp folder) is the test's own and starts empty:
-        // every test begins with the program's default macros.
+        // The macro folder (beside the temp folder) is the test's own and starts empty.
         setenv("HALVOREN_NATIVE_TEMP", (files_ / "Temp").c_str(), 1);
-        halvoren::MacroCollectionsOf(Variant::Tern) = {};
-        platform::OpenedWebAddresses().clear();
-        BeforeStart();
         frame = new halvoren::MainFrame();
         ASSERT_TRUE(frame->Create(nullptr, "Halvoren", 0x10CF0000u, 0x00060000u, 0, 0, 1310, 749));
-        ui::headless::Paint(*frame); // the first layout starts reading every device
-        page = dynamic_cast<mouse::CDialogMouseTernSetting*>(frame->Page(Variant::Tern));
-        ASSERT_NE(page, nullptr) << "the factory makes the Tern page";
+        ui::headless::Paint(*frame);
         ASSERT_TRUE(Settle());
-        Control<ui::CComboUI>("device_combo")->SelectItem(3); // the user picks the Tern
-        ASSERT_TRUE(page->IsVisible());
     }
-    void TearDown() override {
+    void CloseWindow() {
         if (frame) {
             Settle();
             ui::headless::SetModalScript({});
             ui::headless::Reset(); // closes the main window, which deletes itself
         }
-        // The mouse's state and the pointer settings live as long as the process: leave
-        // them as a fresh process has them.
-        mouse::MouseState(Variant::Tern) = mouse::MouseDeviceState(Variant::Tern);
-        halvoren::MacroCollectionsOf(Variant::Tern) = {};
+        // The mice's states and the pointer settings live as long as the process: leave
+        // them as a fresh process has them (the main window built every mouse's page).
+        for (const mouse::MouseTraits& t : mouse::kMice) mouse::MouseState(t.variant) = mouse::MouseDeviceState(t.variant);
         unsetenv("HALVOREN_NATIVE_TEMP");
         halvoren::SharedPointerSettings() = {};
+        halvoren::Shell().config = halvoren::SkinConfig{};
         halvoren::Shell().ternResetPending = 0;
-        EmulatedMouseTest::TearDown();
     }
-    virtual void BeforeStart() {}
 
     // Pumps until no job runs, no notification waits and the Tern is not restarting.
     bool Settle() {
@@ -102,8 +91,6 @@ public:
         frame->GetPaintManager().SendNotify(slider, ui::notify::ValueChanged);
     }
     void Send(const std::string& name, const char* type) { frame->GetPaintManager().SendNotify(Control(name), type); }
-    mouse::MouseDeviceState& State() { return page->State(); }
-    static std::string Open() { return "InitMCUDevice_Tern(12058,43009,1) -> 0"; }
     static Lines Without(const Lines& lines, const std::string& prefix) {
         Lines out;
         for (const auto& l : lines)
@@ -112,6 +99,35 @@ public:
     }
 
     halvoren::MainFrame* frame = nullptr;
+};
+
+class TernPageTest : public MainWindowTest {
+public:
+    void SetUp() override {
+        EmulatedMouseTest::SetUp();
+        if (IsSkipped()) return;
+        halvoren::Shell().config = halvoren::SkinConfig{};
+        halvoren::Shell().ternResetPending = 0;
+        halvoren::MacroCollectionsOf(Variant::Tern) = {};
+        platform::OpenedWebAddresses().clear();
+        BeforeStart();
+        OpenWindow();
+        if (HasFatalFailure()) return;
+        page = dynamic_cast<mouse::CDialogMouseTernSetting*>(frame->Page(Variant::Tern));
+        ASSERT_NE(page, nullptr) << "the factory makes the Tern page";
+        Control<ui::CComboUI>("device_combo")->SelectItem(3); // the user picks the Tern
+        ASSERT_TRUE(page->IsVisible());
+    }
+    void TearDown() override {
+        CloseWindow();
+        halvoren::MacroCollectionsOf(Variant::Tern) = {};
+        EmulatedMouseTest::TearDown();
+    }
+    virtual void BeforeStart() {}
+
+    mouse::MouseDeviceState& State() { return page->State(); }
+    static std::string Open() { return "InitMCUDevice_Tern(12058,43009,1) -> 0"; }
+
     mouse::CDialogMouseTernSetting* page = nullptr;
 };
 

@@ -1,0 +1,217 @@
+// The Heron family's pages: device jobs, the changes that wait for the write button, and
+// the stage check.
+#include "mouse/mouse_page_heron.h"
+
+#include "app/main_frame.h"
+#include "app/shell_state.h"
+#include "app/warrning_message.h"
+#include "mouse/pointer_settings.h"
+#include "ui/core/button.h"
+#include "ui/core/debug_log.h"
+#include "ui/core/markup.h"
+#include "ui/core/resource_manager.h"
+
+namespace mouse {
+
+namespace {
+
+// The page's own control groups, as operations of StateChanged (above the device's codes).
+constexpr int kPressTypesGroup = 200;
+
+void* ContextOf(Variant v) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(v)); }
+
+} // namespace
+
+HeronFamilyPage::HeronFamilyPage(halvoren::MainFrame* owner, const MousePageDescription& description)
+    : MousePage(owner, description) {}
+
+HeronFamilyPage::~HeronFamilyPage() { check_.Stop(); }
+
+CDialogMouseHeronSetting::CDialogMouseHeronSetting(halvoren::MainFrame* owner) : HeronFamilyPage(owner, kHeronPage) {}
+CDialogMouseHeronDriverSetting::CDialogMouseHeronDriverSetting(halvoren::MainFrame* owner)
+    : HeronFamilyPage(owner, kHeronDriverPage) {}
+
+HeronFamilyDevice HeronFamilyPage::Device() { return HeronFamilyDevice(State(), halvoren::Shell().macroFolder); }
+
+bool HeronFamilyPage::CheckWanted() const { return !IsDriver() && halvoren::Shell().config.isCheckCpiHeron != 0; }
+
+bool HeronFamilyPage::Probe() { return Device().Open(); }
+
+bool HeronFamilyPage::ConnectAndRead() {
+    jobRunning_ = true;
+    check_.Stop();
+    HeronFamilyDevice device = Device();
+    const bool ok = device.ReadAll(&MousePage::ChangeReport, ContextOf(Description().variant));
+    connected = ok ? 1 : 0;
+    if (ok) refused = false;
+    // The library's copy is the device's again: whatever waited for the write is gone.
+    pending_ = false;
+    defaultStageOffered_ = ok && State().currentStage != halvoren::Shell().config.defaultCpiHeron;
+    fullRefreshDue_ = true;
+    if (ok && CheckWanted()) check_.Start(static_cast<unsigned>(halvoren::Shell().config.checkCpiTimeHeron), [this] { RunCheck(); });
+    jobRunning_ = false;
+    return ok;
+}
+
+void HeronFamilyPage::Write(int operation) {
+    jobRunning_ = true;
+    PostToPage(Description().variant, "Busy", 0, 0);
+    // The check never meets a job in the library; it comes back afterwards when wanted.
+    StageCheckPause pause(check_, CheckWanted(), static_cast<unsigned>(halvoren::Shell().config.checkCpiTimeHeron),
+                          [this] { RunCheck(); });
+    HeronFamilyDevice device = Device();
+    const auto& d = Description();
+    int reset = 0;
+    for (int n = 0; n < 3; ++n)
+        if (operation == d.resetOperations[n]) reset = n + 1;
+    bool ok = false;
+    bool reachedDevice = true;
+    bool reread = false; // the job read the whole device again
+    auto image = [&](ImageResult r, const char* what) {
+        if (r != ImageResult::Ok) ui::DebugLog(std::string(what) + ImageResultName(r));
+        ok = r == ImageResult::Ok;
+        reachedDevice = r == ImageResult::Ok || r == ImageResult::DeviceOpenFailed || r == ImageResult::DeviceReadFailed ||
+                        r == ImageResult::DeviceWriteFailed || r == ImageResult::DeviceNotConnected;
+    };
+    if (operation == heron_op::kCommit) {
+        ok = device.Commit();
+        if (ok) pending_ = false;
+    } else if (reset) {
+        SetFilePath(DefaultConfigurationPath(d.variant, reset));
+        image(device.ResetToDefault(reset, &MousePage::ChangeReport, ContextOf(d.variant)), "factory configuration not written: ");
+        reread = reachedDevice;
+        if (ok)
+            halvoren::WithSharedPointerSettings([](halvoren::PointerSettings& pointer) {
+                halvoren::RestorePointerDefaults(platform::UserPointerSystem(), pointer);
+            });
+    } else if (operation == heron_op::kSaveImage) {
+        image(device.SaveImage(FilePath()), "configuration not saved: ");
+    } else if (operation == heron_op::kImportImage) {
+        image(device.WriteImageFile(FilePath(), kUserImageMarker, &MousePage::ChangeReport, ContextOf(d.variant)),
+              "configuration not written: ");
+        reread = reachedDevice;
+    } else if (operation == heron_op::kDefaultStage && !IsDriver()) {
+        ok = device.WriteDefaultStage(halvoren::Shell().config.defaultCpiHeron);
+        fullRefreshDue_ = true;
+    } else {
+        ui::DebugLog("write operation " + std::to_string(operation) + " is not available on this page");
+        reachedDevice = false;
+    }
+    if (reread) {
+        connected = State().connected ? 1 : 0;
+        pending_ = false;
+        fullRefreshDue_ = true;
+    }
+    defaultStageOffered_ = false; // the check offers it again when the mouse leaves the stage
+    // Only a refused reset or import reads the mouse again (it may hold anything now); after
+    // any other job a read would throw away the changes that wait in the copy.
+    const bool replacesEverything = reset || operation == heron_op::kImportImage;
+    if (reachedDevice)
+        AfterWrite(ok, [&] {
+            if (!replacesEverything) return;
+            connected = device.ReadAll(&MousePage::ChangeReport, ContextOf(d.variant)) ? 1 : 0;
+            pending_ = false;
+            fullRefreshDue_ = true;
+            readBackDue_ = true;
+        });
+    jobRunning_ = false;
+}
+
+void HeronFamilyPage::RunCheck() {
+    // The check's own thread: ask the device, tell the page on its thread.
+    if (connected != 1) return;
+    if (const std::optional<int> stage = Device().ReadRawStage()) PostToPage(Description().variant, "Stage", *stage, 0);
+}
+
+void HeronFamilyPage::OnCheckedStage(int stage) {
+    if (connected != 1 || jobRunning_) return;
+    defaultStageOffered_ = stage != halvoren::Shell().config.defaultCpiHeron;
+    if (ui::CControlUI* button = Find("write_cpi_data_%s")) button->SetEnabled(defaultStageOffered_);
+    // The stage the mouse is on shows as chosen (the raw value is the 1-based stage),
+    // unless the user has chosen one that waits to be written.
+    if (pending_) return;
+    if (auto* option = dynamic_cast<ui::COptionUI*>(Find("result_DPI%d_check_%s", stage)))
+        if (!option->IsSelected()) option->Selected(true, false);
+}
+
+bool HeronFamilyPage::OnOwnNotification(const ui::TNotifyUI& msg) {
+    if (ui::EqualsNoCase(msg.sType, "Update_Profile") && !jobRunning_) {
+        // After every job: whether changes still wait, and whether the default stage is
+        // offered; the shared handling shows the rest.
+        if (ui::CControlUI* note = Find("pending_changes_%s")) note->SetVisible(pending_);
+        if (ui::CControlUI* button = Find("write_cpi_data_%s")) button->SetEnabled(defaultStageOffered_);
+        return false;
+    }
+    if (ui::EqualsNoCase(msg.sType, OwnType("Stage"))) {
+        OnCheckedStage(static_cast<int>(msg.wParam));
+        return true;
+    }
+    if (ui::EqualsNoCase(msg.sType, OwnType("Change")) && pending_ && !jobRunning_ && connected == 1) {
+        const int profile = static_cast<int>(msg.wParam), stage = static_cast<int>(msg.lParam);
+        const bool changes = (profile >= 0 && profile != State().activeProfile) || (stage >= 1 && stage != State().currentStage);
+        if (!changes) return true;
+        // Dropping the changes reads the whole mouse again, the reported profile and stage
+        // with it; the state is the read's until it is done.
+        if (MayDropPending()) return true;
+        // The user keeps the changes: the copy gets the page's profile and stage back.
+        HeronFamilyDevice device = Device();
+        device.SetActiveProfile();
+        device.SetStages();
+        return true;
+    }
+    return false;
+}
+
+bool HeronFamilyPage::MayDropPending() {
+    if (!pending_) return true;
+    if (!halvoren::WarrningMessage::Show(owner_, ui::CResourceManager::Instance().Resolve("heron.discard"))) return false;
+    MarkPending(false);
+    // The copy still holds the dropped changes: read the mouse again.
+    if (owner_) owner_->RequestRead(Description().variant);
+    return true;
+}
+
+bool HeronFamilyPage::AgreesToLeave() { return connected != 1 || MayDropPending(); }
+
+void HeronFamilyPage::MarkPending(bool pending) {
+    pending_ = pending;
+    if (ui::CControlUI* note = Find("pending_changes_%s")) note->SetVisible(pending);
+}
+
+void HeronFamilyPage::StateChanged(int operation) {
+    MouseDeviceState& s = State();
+    HeronFamilyDevice device = Device();
+    bool ok = true;
+    switch (operation) {
+    case op::kActiveProfile: ok = device.SetActiveProfile(); break;
+    case op::kStages:
+        s.heron.stageStep = s.stageCount + 1;
+        ok = device.SetStages();
+        break;
+    case op::kFirePreset1: ok = device.SetFirePreset(); break;
+    case op::kLed: ok = device.SetLed(); break;
+    case kPressTypesGroup: ok = device.SetPressTypes(); break;
+    default: return; // nothing of the Heron family's
+    }
+    MarkPending(true);
+    if (!ok) AfterWrite(false, [this] { ShowCopy(); });
+    if (owner_) owner_->ShowDeviceStatus();
+}
+
+void HeronFamilyPage::ShowCopy() {
+    HeronFamilyDevice device = Device();
+    device.ReadActiveProfile();
+    device.ReadStages();
+    device.ReadFirePreset();
+    device.ReadLed();
+    device.ReadPressTypes();
+    MousePage::Refresh();
+    RefreshHeronControls();
+}
+
+void HeronFamilyPage::Refresh() {
+    MousePage::Refresh();
+    RefreshHeronControls();
+}
+
+} // namespace mouse

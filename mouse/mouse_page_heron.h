@@ -1,0 +1,76 @@
+// The pages of the Heron family (Heron, Heron Driver): the shared mouse page, but a change
+// goes at once into the library's copy of the device data and reaches the mouse only when
+// the user presses "write_data_<suffix>". Until then the page shows that changes wait, and
+// asks before a device report or a switch to another page throws them away.
+//
+// The Heron also runs the stage check (when the skin's "is_check_cpi_Heron" is on): a
+// thread that watches which stage the mouse is on and offers the default stage back.
+#pragma once
+
+#include <atomic>
+
+#include "mouse/heron_family_device.h"
+#include "mouse/heron_stage_check.h"
+#include "mouse/mouse_page.h"
+
+namespace mouse {
+
+// The Heron family's write operations (the Tern's numbers mean other things).
+namespace heron_op {
+inline constexpr int kCommit = 0;
+inline constexpr int kSaveImage = 2;
+inline constexpr int kImportImage = 3;
+inline constexpr int kDefaultStage = 7;
+} // namespace heron_op
+
+class HeronFamilyPage : public MousePage {
+public:
+    HeronFamilyPage(halvoren::MainFrame* owner, const MousePageDescription& description);
+    ~HeronFamilyPage() override;
+
+    bool ConnectAndRead() override;
+    void Write(int operation) override;
+    bool Probe() override;
+    bool AgreesToLeave() override;
+
+    // Changes made on the page that the mouse does not have yet.
+    bool ChangesPending() const { return pending_; }
+    bool StageCheckRunning() const { return check_.Running(); }
+
+protected:
+    void Refresh() override;
+    void RefreshLed() override;
+    bool OnOwnNotification(const ui::TNotifyUI& msg) override;
+    bool OnOwnControlEvent(ui::TNotifyUI& msg) override;
+    void StateChanged(int operation) override;
+
+private:
+    bool IsDriver() const { return Description().variant == Variant::Heron_Driver; }
+    HeronFamilyDevice Device();
+    bool CheckWanted() const;
+    void RunCheck();          // the check thread
+    void OnCheckedStage(int stage);
+    void MarkPending(bool pending);
+    // After a setter the library refused: the controls show what the copy holds.
+    void ShowCopy();
+    bool OnFireEdit(const std::string& name, ui::CControlUI* sender);
+    void RefreshHeronControls();
+    // The user agrees to lose the changes not written yet (or there are none).
+    bool MayDropPending();
+
+    HeronStageCheck check_;
+    std::atomic<bool> pending_{false};
+    std::atomic<bool> defaultStageOffered_{false};
+};
+
+class CDialogMouseHeronSetting : public HeronFamilyPage {
+public:
+    explicit CDialogMouseHeronSetting(halvoren::MainFrame* owner);
+};
+
+class CDialogMouseHeronDriverSetting : public HeronFamilyPage {
+public:
+    explicit CDialogMouseHeronDriverSetting(halvoren::MainFrame* owner);
+};
+
+} // namespace mouse
