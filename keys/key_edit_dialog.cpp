@@ -93,15 +93,20 @@ std::optional<KeyEditChoice> KeyEditDialog::Run() {
     return result_;
 }
 
+bool KeyEditDialog::HeronFamily() const { return FamilyOf(c_.variant) == VariantFamily::Heron; }
+
 void KeyEditDialog::InitWindow() {
-    if (ui::CControlUI* current = m_pm.FindControl("current_value")) current->SetText(c_.currentText);
+    // The Heron family's label carries the suffix.
+    ui::CControlUI* current = HeronFamily() ? Find("current_value") : m_pm.FindControl("current_value");
+    if (current) current->SetText(c_.currentText);
     ui::CControlUI* game = m_pm.FindControl("key_game_mode_element");
     ui::CControlUI* office = m_pm.FindControl("key_office_mode_element");
     if (game && office && (c_.activeProfile == 0 || c_.activeProfile == 1)) {
         game->SetVisible(c_.activeProfile == 0);
         office->SetVisible(c_.activeProfile == 1);
     }
-    if (ui::CControlUI* fire = Find("fire_macro_setting"))
+    // The Heron family's skin decides whether its fire-macro tab shows.
+    if (ui::CControlUI* fire = Find("fire_macro_setting"); fire && !HeronFamily())
         fire->SetVisible(c_.activeProfile == keyedit::kFireProfile && c_.fireMacroSection);
     for (int n = 1; n <= static_cast<int>(kLedSwitchBlockSize); ++n)
         if (auto* combo = dynamic_cast<ui::CComboUI*>(LedSwitchList(n))) combo->SelectItem(0, false);
@@ -220,7 +225,7 @@ std::optional<KeyAssignment> KeyEditDialog::ListResult(Tab tab, int* chosen) con
     if (tab == Tab::Special && data == "BuiltInMacro") return keyedit::BuiltInMacroAssignment(c_.variant, c_.stripModel);
     const std::optional<std::uint32_t> value = SkinValue(data);
     if (!value) return std::nullopt;
-    return tab == Tab::Mouse ? keyedit::MouseButtonResult(*value) : keyedit::ValueResult(*value);
+    return keyedit::ListItemResult(c_.variant, tab, *value);
 }
 
 std::optional<MacroRecord> KeyEditDialog::ChosenMacro() const {
@@ -260,12 +265,15 @@ std::optional<KeyEditChoice> KeyEditDialog::Current() const {
         const std::uint8_t mask = ModifierMask();
         // Nothing captured and no modifier: there is no key to give.
         if (capturedCode_ == 0 && mask == 0) return std::nullopt;
-        choice.assignment = keyedit::KeyResult(mask, capturedCode_);
+        choice.assignment = HeronFamily() ? keyedit::HeronKeyResult(mask, capturedCode_) : keyedit::KeyResult(mask, capturedCode_);
         break;
     }
     case Tab::Macro: {
         std::optional<MacroRecord> macro = ChosenMacro();
         if (!macro) return std::nullopt;
+        // A Heron-family macro needs a place in the mouse's macro memory, which this
+        // dialog does not arrange: the choice is refused (Confirm says so).
+        if (HeronFamily()) return std::nullopt;
         // Until the device has stored it, the key's bytes are not known.
         if (macro->deviceId != -1) choice.assignment = keyedit::MacroResult(macro->deviceId);
         choice.macro = std::move(macro);
@@ -274,6 +282,13 @@ std::optional<KeyEditChoice> KeyEditDialog::Current() const {
     case Tab::FireMacro: {
         const auto* list = dynamic_cast<const ui::CListUI*>(Find("result_fire_macro_value"));
         if (!ChosenItem(list)) return std::nullopt;
+        if (HeronFamily()) {
+            // The Heron family's items carry the key's bytes themselves.
+            const std::optional<std::uint32_t> value = SkinValue(ChosenItem(list)->GetUserData());
+            if (!value) return std::nullopt;
+            choice.assignment = keyedit::ListItemResult(c_.variant, Tab::FireMacro, *value);
+            break;
+        }
         const std::optional<KeyAssignment> a = keyedit::FireMacroResult(list->GetCurSel(), c_.fireMacro);
         if (!a) return std::nullopt;
         choice.assignment = *a;
@@ -300,6 +315,11 @@ std::optional<KeyEditChoice> KeyEditDialog::Current() const {
 }
 
 void KeyEditDialog::Confirm() {
+    if (tab_ == Tab::Macro && HeronFamily() && ChosenMacro()) {
+        // The dialog stays open so another function can be chosen.
+        if (c_.tell) c_.tell("keyedit.heron_macro_unavailable");
+        return;
+    }
     std::optional<KeyEditChoice> choice = Current();
     if (choice) {
         int chosen = -1;

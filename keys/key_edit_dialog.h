@@ -71,6 +71,7 @@ public:
     std::optional<KeyEditChoice> Current() const;
 
 private:
+    bool HeronFamily() const;
     void FillMacroTab();
     void ShowTab(keyedit::Tab tab);
     void StartCapture();

@@ -37,6 +37,28 @@ KeyAssignment MacroResult(int deviceId) {
     return {assign::kTernMacro, std::uint8_t(deviceId >> 8), std::uint8_t(deviceId), 0};
 }
 
+KeyAssignment HeronValueResult(std::uint32_t value) { return AssignmentFromValue(VariantFamily::Heron, value); }
+
+KeyAssignment HeronConsumerResult(std::uint32_t value) {
+    return {assign::kConsumer, std::uint8_t(value >> 8), std::uint8_t(value), 0};
+}
+
+KeyAssignment HeronKeyResult(std::uint8_t modifierMask, std::uint8_t keyCode) {
+    return {assign::kKey, std::uint8_t(modifierMask & 0x0F), keyCode, 0};
+}
+
+KeyAssignment HeronMacroResult(int slotAddress, std::uint8_t firstDataByte) {
+    const std::uint8_t type = firstDataByte == 1 ? assign::kHeronMacroAlt : assign::kHeronMacro;
+    return {type, std::uint8_t(slotAddress >> 8), std::uint8_t(slotAddress), 0};
+}
+
+KeyAssignment ListItemResult(Variant variant, Tab tab, std::uint32_t value) {
+    if (tab == Tab::Mouse) return MouseButtonResult(value);
+    if (FamilyOf(variant) != VariantFamily::Heron) return ValueResult(value);
+    if (tab == Tab::Multimedia || tab == Tab::Web) return HeronConsumerResult(value);
+    return HeronValueResult(value);
+}
+
 std::optional<KeyAssignment> FireMacroResult(int preset, const FireMacroOptions& o) {
     if (preset < 0 || preset >= kFireMacroPresets) return std::nullopt;
     int first = preset;

@@ -40,6 +40,21 @@ KeyAssignment KeyResult(std::uint8_t modifierMask, std::uint8_t keyCode);
 // Macro tab: a macro stored on the device under that id.
 KeyAssignment MacroResult(int deviceId);
 
+// The Heron family keeps three bytes per key and reads some tabs differently; these give
+// its results for the same choices.
+// Special, PC and fire-macro items: the value's three low bytes, highest first.
+KeyAssignment HeronValueResult(std::uint32_t value);
+// Multimedia and web items: a consumer usage, its 16 bits after the type.
+KeyAssignment HeronConsumerResult(std::uint32_t value);
+// Key tab: the modifier mask, then the key code (no spare byte between them).
+KeyAssignment HeronKeyResult(std::uint8_t modifierMask, std::uint8_t keyCode);
+// Macro tab: the macro stored at that slot address; a macro whose data starts with 1 plays
+// as type 14, any other as type 6.
+KeyAssignment HeronMacroResult(int slotAddress, std::uint8_t firstDataByte);
+// The result of a list tab (mouse, special other than a fire key, multimedia, web, PC,
+// fire macro in the Heron family, lighting switch) for the variant's family.
+KeyAssignment ListItemResult(Variant variant, Tab tab, std::uint32_t value);
+
 // What the fire-macro tab depends on besides the chosen preset.
 struct FireMacroOptions {
     bool stripModel = false;

@@ -16,10 +16,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "app/device_page.h"
+#include "keys/key_edit_dialog.h"
 #include "macro/macro_editor_host.h"
 #include "lighting/strip_editor.h"
 #include "macro/macro_store.h"
@@ -119,6 +121,11 @@ protected:
     void ShowKeyLabels();
     std::atomic<bool> rateResetPending_{false};
     std::atomic<bool> awaitingRestart_{false};
+    // The key dialog of a key button (0-based) of the active profile, run modally: the
+    // function the user confirmed, or nothing (cancelled, no device, a job running).
+    std::optional<halvoren::KeyEditChoice> ChooseKeyFunction(int keyIndex);
+    // The key button shows the function chosen for it.
+    void ShowKeyChoice(int keyIndex, const halvoren::KeyEditChoice& choice);
 
 private:
     void Build();

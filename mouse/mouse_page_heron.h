@@ -54,6 +54,9 @@ private:
     // After a setter the library refused: the controls show what the copy holds.
     void ShowCopy();
     bool OnFireEdit(const std::string& name, ui::CControlUI* sender);
+    // The key dialog of a key button (0-based): a confirmed function goes into the
+    // library's copy at once and waits there for the write, like every other change.
+    void OpenHeronKeyEdit(int keyIndex);
     void RefreshHeronControls();
     // The user agrees to lose the changes not written yet (or there are none).
     bool MayDropPending();

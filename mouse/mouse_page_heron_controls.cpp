@@ -68,10 +68,11 @@ bool HeronFamilyPage::OnOwnControlEvent(ui::TNotifyUI& msg) {
             if (!IsDriver()) RequestWrite(heron_op::kDefaultStage);
             return true;
         }
-        // The Heron family's key dialog is not part of this page yet: a key shows its
-        // function but opens nothing.
         for (int k = 1; k <= 12; ++k)
-            if (is("profile_key_%s_%d", k) || is("profile_key_icon_%s_%d", k)) return true;
+            if (is("profile_key_%s_%d", k) || is("profile_key_icon_%s_%d", k)) {
+                OpenHeronKeyEdit(k - 1);
+                return true;
+            }
         return false;
     }
     if (msg.sType == ui::notify::TextChanged) return OnFireEdit(name, msg.pSender);

@@ -21,13 +21,13 @@ halvoren::KeyAssignment BytesOf(const KeySlot& s) { return {s.kind, s.b1, s.b2, 
 
 } // namespace
 
-void MousePage::OpenKeyEdit(int keyIndex) {
+std::optional<halvoren::KeyEditChoice> MousePage::ChooseKeyFunction(int keyIndex) {
     // The dialog reads the state the device filled; a job may be changing it now.
-    if (!owner_ || connected != 1 || jobRunning_) return;
+    if (!owner_ || connected != 1 || jobRunning_) return std::nullopt;
     const int profile = state_.activeProfile;
-    if (!state_.HasKeyTable(profile)) return;
+    if (!state_.HasKeyTable(profile)) return std::nullopt;
     const std::vector<KeySlot>& table = state_.keyTables[profile];
-    if (keyIndex < 0 || keyIndex >= static_cast<int>(table.size())) return;
+    if (keyIndex < 0 || keyIndex >= static_cast<int>(table.size())) return std::nullopt;
 
     halvoren::KeyEditContext c;
     c.variant = d_.variant;
@@ -50,21 +50,29 @@ void MousePage::OpenKeyEdit(int keyIndex) {
     };
 
     halvoren::KeyEditDialog dialog(owner_->GetHWND(), std::move(c));
-    const std::optional<halvoren::KeyEditChoice> choice = dialog.Run();
-    if (!choice) return;
+    return dialog.Run();
+}
 
-    // The button shows its new function at once; the device follows in the job.
+void MousePage::ShowKeyChoice(int keyIndex, const halvoren::KeyEditChoice& choice) {
     std::string text;
-    if (choice->macro) {
-        text = ui::utf8::FromUtf16(choice->macro->name);
+    if (choice.macro) {
+        text = ui::utf8::FromUtf16(choice.macro->name);
     } else {
         halvoren::FireKeyState fire;
         fire.fireKeys = state_.firePresets;
         halvoren::AssignmentSources sources;
         sources.fire = &fire;
-        text = halvoren::AssignmentText(d_.variant, choice->assignment, sources);
+        text = halvoren::AssignmentText(d_.variant, choice.assignment, sources);
     }
     if (ui::CControlUI* key = Find("profile_key_%s_%d", keyIndex + 1)) key->SetText(text);
+}
+
+void MousePage::OpenKeyEdit(int keyIndex) {
+    const std::optional<halvoren::KeyEditChoice> choice = ChooseKeyFunction(keyIndex);
+    if (!choice) return;
+    const int profile = state_.activeProfile;
+    // The button shows its new function at once; the device follows in the job.
+    ShowKeyChoice(keyIndex, *choice);
 
     KeyEditJob job{profile, keyIndex, choice->assignment, std::nullopt, std::nullopt};
     if (choice->macro) job.macro = KeyEditJob::Macro{choice->macro->name, choice->macro->data, choice->macro->deviceId};

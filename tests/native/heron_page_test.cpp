@@ -1,9 +1,11 @@
 // The Heron family's pages in the real main window with the real skin, against the device
 // emulator: changes wait in the library's copy until the write button, the page says so and
 // asks before they are lost, the stage check follows the jobs, and the configuration files.
+#include "keys/key_edit_dialog.h"
 #include "mouse/mouse_page_heron.h"
 #include "tern_page_fixture.h"
 #include "ui/core/edit.h"
+#include "ui/core/list.h"
 
 namespace mousetest {
 namespace {
@@ -72,6 +74,51 @@ TEST_F(HeronPageTest, ChangesWaitInTheCopyUntilTheWriteButton) {
     EXPECT_EQ(fresh.stages[0].valueIndex, 9);
     EXPECT_EQ(fresh.ledMode, 4);
     EXPECT_EQ(fresh.heron.pressTypes[2], 1);
+}
+
+// A key button opens the Heron's key dialog; the confirmed function goes into the copy with
+// the key setter (three bytes) and waits for the write like every other change.
+TEST_F(HeronPageTest, AKeyDialogChoiceWaitsInTheCopyUntilTheWrite) {
+    std::vector<std::string> shown;
+    auto editKey = [&](int key, const char* tab, const char* list, int item) {
+        ui::headless::SetModalScript([&](ui::CWindowWnd& w) {
+            ui::headless::Pump();
+            if (auto* d = dynamic_cast<halvoren::KeyEditDialog*>(&w)) {
+                shown.emplace_back(w.GetWindowClassName());
+                ASSERT_TRUE(dynamic_cast<ui::CButtonUI*>(d->Find(tab))->Activate());
+                auto* l = dynamic_cast<ui::CListUI*>(d->Find(list));
+                ASSERT_NE(l, nullptr);
+                l->SelectItem(item);
+                ASSERT_TRUE(dynamic_cast<ui::CButtonUI*>(d->Find("btn_ok"))->Activate());
+            } else {
+                shown.emplace_back(w.GetWindowClassName());
+                w.Close(1);
+            }
+            ui::headless::Pump();
+        });
+        Click("profile_key_Heron_" + std::to_string(key));
+        ui::headless::SetModalScript({});
+    };
+    const Bytes before = Flash(Variant::Heron);
+    Lines calls = CallsOf([&] { editKey(3, "multimedia_setting", "result_multimedia_value", 5); }); // volume up
+    EXPECT_EQ(shown, std::vector<std::string>{"KeyEdit_Heron"});
+    EXPECT_EQ(calls, (Lines{"Device_Set_Pro_File_Data_Heron(0,2,3,0,233) -> 0"}));
+    EXPECT_EQ(mouse::MouseState(Variant::Heron).keyTables[0][2], (mouse::KeySlot{3, 0x00, 0xE9, 0, 2}));
+    EXPECT_EQ(Control("profile_key_Heron_3")->GetText(), "Volume up");
+    EXPECT_EQ(Flash(Variant::Heron), before) << "nothing reaches the mouse before the write";
+    EXPECT_TRUE(PendingShown("Heron"));
+
+    // A special function keeps its three bytes as the skin gives them.
+    shown.clear();
+    calls = CallsOf([&] { editKey(4, "special_keys_setting", "result_special_keys_value", 1); });
+    EXPECT_EQ(calls, (Lines{"Device_Set_Pro_File_Data_Heron(0,3,5,0,0) -> 0"}));
+
+    calls = CallsOf([&] { Click("write_data_Heron"); });
+    EXPECT_EQ(Names(calls), (Lines{"InitMCUDevice_Heron", "WriteMCUDevice_Heron"}));
+    mouse::MouseDeviceState fresh = FreshState(Variant::Heron);
+    ASSERT_TRUE(mouse::HeronFamilyDevice(fresh, *manager_, "").ReadAll());
+    EXPECT_EQ(fresh.keyTables[0][2], (mouse::KeySlot{3, 0x00, 0xE9, 0, 2}));
+    EXPECT_EQ(fresh.keyTables[0][3], (mouse::KeySlot{5, 0, 0, 0, 3}));
 }
 
 // A job the mouse refuses keeps what waits in the copy: nothing reads it away.

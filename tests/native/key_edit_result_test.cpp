@@ -22,6 +22,34 @@ TEST(KeyEditResult, ListItemsGiveTheirBytes) {
     EXPECT_EQ(MacroResult(0x0123), (KeyAssignment{16, 0x01, 0x23, 0}));
 }
 
+TEST(KeyEditResult, HeronFamilyGivesThreeBytesPerTab) {
+    using halvoren::keyedit::Tab;
+    struct Case {
+        Variant variant;
+        Tab tab;
+        std::uint32_t value;
+        KeyAssignment want;
+    } cases[] = {
+        {Variant::Heron, Tab::Mouse, 0x0102, {1, 0x01, 0x02, 0}},
+        {Variant::Heron, Tab::Special, 0x0A0102, {0x0A, 0x01, 0x02, 0}},
+        {Variant::Heron, Tab::Special, 0xFF0A0102, {0x0A, 0x01, 0x02, 0}}, // a fourth byte is not the Heron's
+        {Variant::Heron_Driver, Tab::Pc, 0x050003, {0x05, 0x00, 0x03, 0}},
+        {Variant::Heron, Tab::Multimedia, 0x00E9, {3, 0x00, 0xE9, 0}},
+        {Variant::Heron_Driver, Tab::Web, 0x0223, {3, 0x02, 0x23, 0}},
+        {Variant::Heron, Tab::FireMacro, 0x0C0201, {0x0C, 0x02, 0x01, 0}},
+        // The Tern family keeps its four bytes: multimedia is the value's bytes as they are.
+        {Variant::Tern, Tab::Multimedia, 0x030000E9, {3, 0, 0, 0xE9}},
+        {Variant::Avocet, Tab::Special, 0x10071001, {0x10, 0x07, 0x10, 0x01}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ListItemResult(c.variant, c.tab, c.value), c.want) << int(c.tab) << " " << std::hex << c.value;
+    EXPECT_EQ(HeronKeyResult(0x03, 0x04), (KeyAssignment{2, 0x03, 0x04, 0}));
+    EXPECT_EQ(HeronKeyResult(0xF9, 0x29), (KeyAssignment{2, 0x09, 0x29, 0})); // only the four modifier bits
+    EXPECT_EQ(HeronMacroResult(0x0121, 1), (KeyAssignment{14, 0x01, 0x21, 0}));
+    EXPECT_EQ(HeronMacroResult(0x0121, 0), (KeyAssignment{6, 0x01, 0x21, 0}));
+    EXPECT_EQ(HeronMacroResult(0x0400, 2), (KeyAssignment{6, 0x04, 0x00, 0}));
+}
+
 TEST(KeyEditResult, FireKeyCarriesItsPresetCountTimeAndHold) {
     struct Case {
         halvoren::FireKeySetting preset;
