@@ -166,6 +166,50 @@ TEST_F(KeyEditTest, EachTabGivesItsBytes) {
     EXPECT_TRUE(told.empty());
 }
 
+// The Heron family's dialog, through its own skin: three-byte results, the key code right
+// after the modifiers, its own current-value label and no lighting-switch tab.
+TEST_F(KeyEditTest, TheHeronFamilyGivesThreeByteResults) {
+    context.variant = Variant::Heron;
+    struct Case {
+        const char* tab;
+        const char* list;
+        int index;
+        KeyAssignment want;
+    } cases[] = {
+        {"standard_mouse_keys_setting", "result_standard_mouse_keys_value", 2, {1, 4, 0, 0}},
+        {"special_keys_setting", "result_special_keys_value", 8, {16, 0, 0, 0}},
+        {"multimedia_setting", "result_multimedia_value", 5, {3, 0x00, 0xE9, 0}},
+        {"web_setting", "result_web_value", 1, {3, 0x02, 0x23, 0}},
+        {"pc_setting", "result_pc_value", 1, {3, 0x01, 0x92, 0}},
+        {"fire_macro_setting", "result_fire_macro_value", 6, {12, 8, 0, 0}},
+    };
+    for (Variant v : {Variant::Heron, Variant::Heron_Driver}) {
+        context.variant = v;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.list) + " " + std::to_string(c.index));
+            const Outcome out = Edit([&](KeyEditDialog& d) {
+                EXPECT_EQ(d.GetWindowClassName(), v == Variant::Heron ? "KeyEdit_Heron" : "KeyEdit_Heron_Driver");
+                EXPECT_EQ(Find(d, "current_value")->GetText(), "Right button");
+                EXPECT_FALSE(Find(d, "led_switch_setting")->IsVisible());
+                Choose(d, c.tab, c.list, c.index);
+                Click(d, "btn_ok");
+            });
+            ASSERT_TRUE(out.choice);
+            EXPECT_EQ(out.choice->assignment, c.want);
+        }
+    }
+    const Outcome key = Edit([&](KeyEditDialog& d) {
+        Click(d, "user_defined_setting");
+        Click(d, "ctrl_check");
+        Click(d, "shift_check");
+        Release(d, 0x41);
+        Click(d, "btn_ok");
+    });
+    ASSERT_TRUE(key.choice);
+    EXPECT_EQ(key.choice->assignment, (KeyAssignment{2, 0x03, 0x04, 0}));
+    EXPECT_TRUE(told.empty());
+}
+
 TEST_F(KeyEditTest, AFireMacroPresetTheMouseCannotHoldIsNoChoice) {
     context.activeProfile = 1;
     context.fireMacroSection = true;
