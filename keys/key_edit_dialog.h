@@ -3,6 +3,8 @@
 // decides the key's new function (keys/key_edit_result.h); the page writes it to the
 // device. One class for the mice; the variant's suffix picks the skin
 // ("XML\KeyEdit_Tern.xml") and the control names ("btn_ok_Tern").
+// The Heron family reads its three-byte lists, puts the key code right after the
+// modifiers, leaves the fire-macro tab to its skin and does not place macros yet.
 #pragma once
 
 #include <array>
