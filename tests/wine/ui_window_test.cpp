@@ -24,8 +24,11 @@ public:
     std::string GetSkinFile() override { return "skins\\wine_paint.xml"; }
     void Notify(ui::TNotifyUI& msg) override {
         const std::string name = msg.pSender ? msg.pSender->GetName() : std::string();
-        if (msg.sType == "click" && name == "ok") Close(1);
-        if (msg.sType == "click" && name == "cancel") Close(2);
+        if (msg.sType == "click" && (name == "ok" || name == "cancel")) {
+            // What the owner looks like while the modal run handles the user's click.
+            if (watchedOwner) ownerEnabledAtClick = IsWindowEnabled(watchedOwner) != FALSE;
+            Close(name == "ok" ? 1 : 2);
+        }
         if (msg.sType == "tick") {
             ticks.push_back(static_cast<int>(msg.wParam));
             tickThreads.insert(GetCurrentThreadId());
@@ -33,6 +36,8 @@ public:
     }
     std::vector<int> ticks;
     std::set<DWORD> tickThreads;
+    HWND watchedOwner = nullptr;
+    bool ownerEnabledAtClick = true;
 };
 
 class WineWindowTest : public ::testing::Test {
@@ -159,20 +164,13 @@ TEST_P(WineModalTest, ModalRunReturnsTheCloseResultAndFreesTheOwner) {
     PostMessageW(h, WM_MOUSEMOVE, 0, at);
     PostMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageW(h, WM_LBUTTONUP, 0, at);
-    bool ownerDisabledDuringRun = false;
-    std::atomic<bool> stop{false};
-    std::thread watcher([&] {
-        while (!stop) {
-            if (IsWindow(h) && !IsWindowEnabled(static_cast<HWND>(owner.GetHWND()))) ownerDisabledDuringRun = true;
-            Sleep(1);
-        }
-    });
+    // Checked when the click arrives inside the modal run, not by polling from another
+    // thread, which a busy machine can make miss the whole run.
+    dialog.watchedOwner = static_cast<HWND>(owner.GetHWND());
     const unsigned result = dialog.ShowModal();
-    stop = true;
-    watcher.join();
     EXPECT_EQ(result, GetParam().expected);
     EXPECT_FALSE(IsWindow(h));
-    EXPECT_TRUE(ownerDisabledDuringRun);
+    EXPECT_FALSE(dialog.ownerEnabledAtClick) << "the owner is disabled while the dialog runs";
     EXPECT_TRUE(IsWindowEnabled(static_cast<HWND>(owner.GetHWND())));
 }
 
