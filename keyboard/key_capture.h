@@ -23,9 +23,6 @@ public:
     // The captured key code, or first code × 256 + second code for a combination; 0 when
     // nothing is captured yet.
     int Code() const { return code_; }
-    bool IsPair() const { return code_ > 0xFF; }
-    // The last key captured (the second key of a pair).
-    int LastKey() const { return code_ & 0xFF; }
 
 private:
     int code_ = 0;

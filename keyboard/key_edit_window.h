@@ -38,7 +38,6 @@ public:
     ui::LResult MessageHandler(ui::MsgId msg, ui::WParam w, ui::LParam l, bool& handled) override;
 
     Tab SelectedTab() const { return tab_; }
-    const KeyRef& EditedKey() const { return key_; }
     bool Capturing() const { return hook_.Installed(); }
 
 private:
