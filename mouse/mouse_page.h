@@ -104,6 +104,9 @@ protected:
     virtual void RefreshLed();
     void RefreshStages();
     void OnDeviceChange(int profile, int stage);
+    // The stage the device reported is in the state: show it (the Heron family waits a
+    // little first).
+    virtual void ShowReportedStage() { RefreshStages(); }
     std::atomic<bool> jobRunning_{false};
     std::atomic<bool> fullRefreshDue_{false};
     std::atomic<bool> readBackDue_{false}; // the full read followed a refused write

@@ -172,7 +172,7 @@ void MousePage::OnDeviceChange(int profile, int stage) {
     }
     if (stage >= 1 && stage <= kStageCount && stage != state_.currentStage) {
         state_.currentStage = stage;
-        RefreshStages();
+        ShowReportedStage();
     }
 }
 

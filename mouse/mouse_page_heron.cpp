@@ -162,6 +162,25 @@ bool HeronFamilyPage::OnOwnNotification(const ui::TNotifyUI& msg) {
     return false;
 }
 
+// A stage the mouse reported shows 100 ms later; a quick run of stage presses restarts
+// the wait and shows only where the mouse ended.
+constexpr int kReportedStageTimer = 1;
+constexpr unsigned kReportedStageDelayMs = 100;
+
+void HeronFamilyPage::ShowReportedStage() {
+    if (GetManager()) GetManager()->SetTimer(this, kReportedStageTimer, kReportedStageDelayMs);
+    else RefreshStages();
+}
+
+void HeronFamilyPage::DoEvent(ui::TEventUI& event) {
+    if (event.type == ui::EventType::Timer && event.key == kReportedStageTimer) {
+        if (GetManager()) GetManager()->KillTimer(this, kReportedStageTimer);
+        RefreshStages();
+        return;
+    }
+    MousePage::DoEvent(event);
+}
+
 bool HeronFamilyPage::MayDropPending() {
     if (!pending_) return true;
     if (!halvoren::WarrningMessage::Show(owner_, ui::CResourceManager::Instance().Resolve("heron.discard"))) return false;

@@ -43,6 +43,8 @@ protected:
     bool OnOwnNotification(const ui::TNotifyUI& msg) override;
     bool OnOwnControlEvent(ui::TNotifyUI& msg) override;
     void StateChanged(int operation) override;
+    void ShowReportedStage() override;
+    void DoEvent(ui::TEventUI& event) override;
 
 private:
     bool IsDriver() const { return Description().variant == Variant::Heron_Driver; }

@@ -231,6 +231,33 @@ TEST_F(HeronPageTest, ADeviceReportAsksBeforeItReplacesPendingChanges) {
     EXPECT_EQ(mouse::MouseState(Variant::Heron).currentStage, 2);
 }
 
+TEST_F(HeronPageTest, AReportedStageShowsAMomentLaterAndOnlyWhereTheMouseEnded) {
+    ASSERT_FALSE(page->ChangesPending());
+    auto shown = [&](int stage) {
+        return Control<ui::COptionUI>("result_DPI" + std::to_string(stage) + "_check_Heron")->IsSelected();
+    };
+    auto press = [&](int stage) {
+        std::string error;
+        ASSERT_TRUE(control_->press(devsim::Variant::heron, "stage", stage, error)) << error;
+        for (int i = 0; i < 200 && mouse::MouseState(Variant::Heron).currentStage != stage; ++i) {
+            ui::headless::Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_EQ(mouse::MouseState(Variant::Heron).currentStage, stage);
+    };
+    const int before = mouse::MouseState(Variant::Heron).currentStage;
+    ASSERT_TRUE(shown(before));
+    const int first = before == 3 ? 1 : 3, last = before == 2 ? 1 : 2;
+    press(first);
+    ui::headless::AdvanceTime(60);
+    press(last);
+    ui::headless::AdvanceTime(60);
+    EXPECT_TRUE(shown(before)) << "each report restarts the wait";
+    ui::headless::AdvanceTime(40);
+    EXPECT_TRUE(shown(last));
+    EXPECT_FALSE(shown(before));
+}
+
 TEST_F(HeronPageTest, FirePresetEditsKeepToOneByteAndContinueRestoresTheCount) {
     Type("result_fire_count_Heron", "300");
     EXPECT_EQ(Control("result_fire_count_Heron")->GetText(), "255");
