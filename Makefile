@@ -15,7 +15,7 @@ EMULATOR   := $(ROOT)/tools/wine-exec
 CMAKE_NATIVE = cmake -S . -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -Wno-dev
 CMAKE_WIN    = cmake -S . -G Ninja -Wno-dev
 
-.PHONY: all deps native native-tsan native-release fuzz win64 win32 dist-dir dist run test screenshots bench clean
+.PHONY: all deps native native-tsan native-release fuzz win64 win32 dist-dir dist installer dist32 run test screenshots bench clean
 
 all: dist-dir
 
@@ -70,14 +70,26 @@ dist: dist-dir
 	@cd $(DIST) && zip -qr ../Halvoren.zip .
 	@echo "$(BUILD)/Halvoren.zip"
 
+# The Windows installer (NSIS) of the x86-64 program: build/Halvoren-Setup.exe.
+installer: dist-dir
+	@tools/make-installer
+
+# The 32-bit program for 32-bit device libraries, as a zip beside the installer.
+dist32: win32
+	@rm -rf $(BUILD)/dist32 $(BUILD)/Halvoren-32bit.zip
+	@cmake --install $(WIN32) --prefix $(BUILD)/dist32 >/dev/null
+	@cd $(BUILD)/dist32 && zip -qr ../Halvoren-32bit.zip .
+	@echo "$(BUILD)/Halvoren-32bit.zip"
+
 run: dist-dir
 	@tools/run-program
 
 test: deps
 	@tools/run-tests
 
-screenshots: dist-dir
+screenshots: dist-dir installer
 	@tools/with-xvfb tools/take-screenshots
+	@tools/with-xvfb tools/take-installer-screenshots >/dev/null
 	@HV_XVFB_SCREEN=3840x2160x24 tools/with-xvfb tools/take-screenshots hidpi
 
 bench: native-release dist-dir
