@@ -25,6 +25,12 @@ void UnloadRichEdit();
 // returns the registration (null on failure).
 void* RegisterHidNotifications(void* window);
 
+// The local date and time, to the millisecond.
+struct LocalTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+LocalTime LocalTimeNow();
+
 void SleepMs(unsigned ms);
 // Raises the calling thread to the highest normal priority.
 void RaiseThreadPriority();

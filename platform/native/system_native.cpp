@@ -2,6 +2,7 @@
 // notifications (tests deliver them directly).
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <thread>
 
@@ -28,6 +29,15 @@ void UninitCom() {}
 void LoadRichEdit() {}
 void UnloadRichEdit() {}
 void* RegisterHidNotifications(void*) { return nullptr; }
+LocalTime LocalTimeNow() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm t{};
+    localtime_r(&seconds, &t);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    return {t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, static_cast<int>(ms)};
+}
+
 void SleepMs(unsigned ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 void RaiseThreadPriority() {}
 
