@@ -1,6 +1,7 @@
 #include "app/device_backups.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "ui/core/file_util.h"
@@ -133,6 +134,17 @@ std::optional<std::vector<std::uint8_t>> BackupFolder::Read(std::string_view id,
 std::string BackupsRoot() {
     const std::string local = platform::LocalAppDataFolder();
     return local.empty() ? std::string() : ui::JoinPath(local, "Halvoren\\Backups");
+}
+
+BackupFolder BackupFolderOf(Variant device) {
+    std::string name(InfoOf(device).name);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return BackupFolder(BackupsRoot(), name);
+}
+
+bool TakeBackup(Variant device, std::span<const std::uint8_t> image, const BackupCause& cause) {
+    if (BackupsRoot().empty()) return false;
+    return BackupFolderOf(device).Save(image, cause, platform::LocalTimeNow()).has_value();
 }
 
 std::string BackupId(const BackupTime& t) {

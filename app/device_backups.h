@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "device/device_variant.h"
 #include "platform/system.h"
 
 namespace halvoren {
@@ -60,6 +61,11 @@ private:
 
 // The per-user folder of all devices' copies: %LOCALAPPDATA%\Halvoren\Backups.
 std::string BackupsRoot();
+// A device's folder under it ("tern", "heron_driver", "wren").
+BackupFolder BackupFolderOf(Variant device);
+// Saves a copy of what the device holds now, taken at this moment; false when it could not
+// be written.
+bool TakeBackup(Variant device, std::span<const std::uint8_t> image, const BackupCause& cause);
 // The id a copy taken at that time gets (before any suffix that keeps ids unique).
 std::string BackupId(const BackupTime& when);
 // "2026-12-14 01:45:12": when a copy was taken, as the restore list shows it.

@@ -106,11 +106,16 @@ ImageResult KeyboardDevice::WriteImage(const ConfigurationImage& image) {
     return written == kOk && reloaded == kOk ? ImageResult::Ok : ImageResult::DeviceWriteFailed;
 }
 
-ImageResult KeyboardDevice::SaveImage(const std::string& path) {
-    ConfigurationImage image(kImageSize);
+ImageResult KeyboardDevice::ReadImage(ConfigurationImage& image) {
+    image = ConfigurationImage(kImageSize);
     const int read = lib_.Device_ReadEEPromData(image.data());
     platform::SleepMs(kSettleMs);
-    if (read != kOk) return ImageResult::DeviceReadFailed;
+    return read == kOk ? ImageResult::Ok : ImageResult::DeviceReadFailed;
+}
+
+ImageResult KeyboardDevice::SaveImage(const std::string& path) {
+    ConfigurationImage image(kImageSize);
+    if (const ImageResult r = ReadImage(image); r != ImageResult::Ok) return r;
     return image.Save(path);
 }
 

@@ -36,6 +36,8 @@ public:
 
     // Sends an image and makes the keyboard take it up (the keyboard must be open).
     ImageResult WriteImage(const ConfigurationImage& image);
+    // Reads the keyboard's image (the bytes a save writes).
+    ImageResult ReadImage(ConfigurationImage& image);
     // Reads the keyboard's image and saves it to path through a temporary file, so a failed
     // read or write leaves an existing file as it was (the keyboard must be open).
     ImageResult SaveImage(const std::string& path);

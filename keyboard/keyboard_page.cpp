@@ -14,6 +14,7 @@
 #include "ui/core/button.h"
 #include "ui/core/combo.h"
 #include "ui/core/debug_log.h"
+#include "ui/core/file_util.h"
 #include "ui/core/find_in_tree.h"
 #include "ui/core/markup.h"
 #include "ui/core/paint_manager.h"
@@ -177,12 +178,14 @@ bool CDialogKeySetting::OnClick(const std::string& name) {
         if (ui::CControlUI* area = Find(std::string(Info().deviceArea))) area->SetEnabled(false);
         owner_->GetPaintManager().SendNotify(nullptr, Info().writeNotify, 0, kWriteSettings, true);
     } else if (upper == "RESET_DATA_WREN") {
-        LoadImageFrom(DefaultImagePath());
+        LoadImageFrom(DefaultImagePath(), {halvoren::BackupReason::KeyboardDefaults, ""});
+    } else if (upper == "RESTORE_BACKUP_WREN") {
+        RestoreBackup();
     } else if (upper == "SAVE_DATA_WREN") {
         SaveImageAs();
     } else if (upper == "IMPORT_DATA_WREN") {
         const std::string path = platform::AskOpenFile();
-        if (!path.empty()) LoadImageFrom(path);
+        if (!path.empty()) LoadImageFrom(path, {halvoren::BackupReason::KeyboardImage, ui::FileNameOf(path)});
     } else {
         return false;
     }

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 
+#include "app/device_backups.h"
 #include "app/device_page.h"
 #include "keyboard/keyboard_device.h"
 #include "keyboard/keyboard_state.h"
@@ -56,7 +57,10 @@ private:
 
     // Image transfers: the file is checked here, on the UI thread, before the keyboard is
     // touched; the transfer itself is a device job, with "loading_gif" playing meanwhile.
-    void LoadImageFrom(const std::string& path);
+    // Before the keyboard's settings are overwritten, a copy of them is kept (cause says
+    // why); when no copy can be taken the user is asked before they are overwritten.
+    void LoadImageFrom(const std::string& path, const halvoren::BackupCause& cause);
+    void RestoreBackup();
     void SaveImageAs();
     void StartImageJob(Operation operation);
     void FinishImageJob();
@@ -79,6 +83,11 @@ private:
     std::mutex jobMutex_;
     ConfigurationImage pendingImage_{kImageSize};
     std::string savePath_;
+    halvoren::BackupCause pendingCause_;
+    // The user agreed to overwrite without a copy (asked after a job found none could be
+    // taken); the job found that and needs the answer.
+    bool overwriteAgreed_ = false;
+    bool consentNeeded_ = false;
     // Set by the worker: the text id to tell the user when the image job has ended.
     std::string jobMessage_;
     // An image job: asked for (queued or running) until the worker has done it, then done

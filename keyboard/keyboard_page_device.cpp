@@ -1,10 +1,14 @@
 // The keyboard page's device side: the full read and the write (on the main window's
 // worker), and the configuration image transfers.
+#include <utility>
+
+#include "app/backup_restore_window.h"
 #include "app/main_frame.h"
 #include "app/warrning_message.h"
 #include "keyboard/keyboard_page.h"
 #include "platform/file_dialog.h"
 #include "ui/core/debug_log.h"
+#include "ui/core/file_util.h"
 #include "ui/core/gif_anim.h"
 #include "ui/core/resource_manager.h"
 
@@ -47,12 +51,23 @@ void CDialogKeySetting::RunImageJob(Operation operation) {
         message = "*081";
     } else if (operation == kWriteImage) {
         ConfigurationImage image(kImageSize);
+        halvoren::BackupCause cause;
+        bool agreed = false;
         {
             std::lock_guard lock(jobMutex_);
             image = pendingImage_;
+            cause = pendingCause_;
+            agreed = std::exchange(overwriteAgreed_, false);
         }
-        const ImageResult r = device.WriteImage(image);
-        if (r == ImageResult::Ok) {
+        // What the keyboard holds now is kept before it is overwritten.
+        ConfigurationImage current(kImageSize);
+        const bool backedUp = device.ReadImage(current) == ImageResult::Ok &&
+                              halvoren::TakeBackup(Info().variant, current.bytes(), cause);
+        if (!backedUp && !agreed) {
+            ui::DebugLog("keyboard: no backup of the current settings; asking before the overwrite");
+            std::lock_guard lock(jobMutex_);
+            consentNeeded_ = true;
+        } else if (const ImageResult r = device.WriteImage(image); r == ImageResult::Ok) {
             ConnectAndRead(); // the keyboard's new settings
         } else {
             ui::DebugLog(std::string("keyboard image not written: ") + mouse::ImageResultName(r));
@@ -76,7 +91,7 @@ void CDialogKeySetting::RunImageJob(Operation operation) {
     imageJob_ = ImageJob::Done;
 }
 
-void CDialogKeySetting::LoadImageFrom(const std::string& path) {
+void CDialogKeySetting::LoadImageFrom(const std::string& path, const halvoren::BackupCause& cause) {
     // Only a whole image may reach the keyboard: anything else is refused here, where the
     // user can be told, and the keyboard is not touched.
     ConfigurationImage image(kImageSize);
@@ -90,7 +105,27 @@ void CDialogKeySetting::LoadImageFrom(const std::string& path) {
     {
         std::lock_guard lock(jobMutex_);
         pendingImage_ = image;
+        pendingCause_ = cause;
     }
+    StartImageJob(kWriteImage);
+}
+
+void CDialogKeySetting::RestoreBackup() {
+    if (imageJob_ != ImageJob::None) return;
+    const halvoren::BackupFolder folder = halvoren::BackupFolderOf(Info().variant);
+    const std::optional<std::string> id = halvoren::BackupRestoreWindow::Choose(owner_, folder);
+    if (!id) return;
+    const std::optional<std::vector<std::uint8_t>> bytes = folder.Read(*id, kImageSize);
+    if (!bytes) {
+        Tell("backup.unreadable", *id);
+        return;
+    }
+    {
+        std::lock_guard lock(jobMutex_);
+        std::copy(bytes->begin(), bytes->end(), pendingImage_.data());
+        pendingCause_ = {halvoren::BackupReason::Restore, *id};
+    }
+    // Restoring overwrites too: what the keyboard holds now is kept first.
     StartImageJob(kWriteImage);
 }
 
@@ -132,11 +167,21 @@ void CDialogKeySetting::FinishImageJob() {
     }
     Refresh();
     std::string message;
+    bool ask = false;
     {
         std::lock_guard lock(jobMutex_);
         message.swap(jobMessage_);
+        ask = std::exchange(consentNeeded_, false);
     }
     if (!message.empty()) Tell(message);
+    if (ask && owner_ &&
+        halvoren::WarrningMessage::Show(owner_, ui::CResourceManager::Instance().Resolve("backup.failed_ask"))) {
+        {
+            std::lock_guard lock(jobMutex_);
+            overwriteAgreed_ = true;
+        }
+        StartImageJob(kWriteImage);
+    }
 }
 
 void CDialogKeySetting::Tell(const std::string& textId, const std::string& detail) {

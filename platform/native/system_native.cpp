@@ -16,7 +16,12 @@ std::string TempFolder() {
     if (const char* own = std::getenv("HALVOREN_NATIVE_TEMP"); own && *own) return std::string(own) + "/";
     return (std::filesystem::current_path() / "Temp").string() + "/";
 }
-std::string LocalAppDataFolder() { return (std::filesystem::current_path() / "LocalAppData").string(); }
+// Beside a test's own temp folder, so its per-user files (backups) are its own too.
+std::string LocalAppDataFolder() {
+    if (const char* own = std::getenv("HALVOREN_NATIVE_TEMP"); own && *own)
+        return (std::filesystem::path(own).parent_path() / "LocalAppData").string();
+    return (std::filesystem::current_path() / "LocalAppData").string();
+}
 
 bool CreateFolders(const std::string& path) {
     std::error_code ec;

@@ -3,12 +3,15 @@
 // their failures.
 #include <algorithm>
 
+#include "app/backup_restore_window.h"
 #include "keyboard/keyboard_page.h"
 #include "keyboard/profile_block.h"
 #include "keys/media_keys.h"
 #include "devsim/core/config_memory.h"
 #include "tern_page_fixture.h"
+#include "ui/core/button.h"
 #include "ui/core/gif_anim.h"
+#include "ui/core/list.h"
 
 namespace {
 
@@ -185,10 +188,11 @@ TEST_F(KeyboardPageTest, LoadingAndRestoringAnImageWritesItAndShowsWhatTheKeyboa
         EXPECT_TRUE(Control("loading_gif")->IsVisible()) << "shown while the image travels";
         EXPECT_FALSE(Control("device_keyboard_page")->IsEnabled());
     });
-    ASSERT_GE(calls.size(), 3u);
+    ASSERT_GE(calls.size(), 4u);
     EXPECT_EQ(calls[0], Open());
-    EXPECT_EQ(calls[1], "Device_WriteEEpromData([2048 bytes]) -> 0");
-    EXPECT_EQ(calls[2], "Device_ReloadDevice() -> 0");
+    EXPECT_EQ(calls[1], "Device_ReadEEPromData([2048 bytes]) -> 0") << "a copy of what it held comes first";
+    EXPECT_EQ(calls[2], "Device_WriteEEpromData([2048 bytes]) -> 0");
+    EXPECT_EQ(calls[3], "Device_ReloadDevice() -> 0");
     EXPECT_EQ(mousetest::NameOf(calls.back()), "Device_GetProFileIndex") << "then the keyboard is read again";
     EXPECT_TRUE(message->empty());
     EXPECT_EQ(Flash(Variant::Wren), image);
@@ -202,6 +206,69 @@ TEST_F(KeyboardPageTest, LoadingAndRestoringAnImageWritesItAndShowsWhatTheKeyboa
     CallsOf([&] { Click("reset_data_Wren"); });
     EXPECT_EQ(Flash(Variant::Wren), DefaultImage());
     EXPECT_EQ(Control("KB_04")->GetText(), "F4");
+}
+
+TEST_F(KeyboardPageTest, EveryOverwriteKeepsACopyFirstAndACopyPutsTheBytesBack) {
+    using halvoren::BackupReason;
+    const halvoren::BackupFolder backups = halvoren::BackupFolderOf(Variant::Wren);
+    const mousetest::Bytes factory = Flash(Variant::Wren);
+    devsim::ConfigMemory memory(DefaultImage());
+    memory.setU8(80 + 4, 0x05);
+    memory.seal();
+    const mousetest::Bytes mine = memory.bytes();
+    const std::string file = (files_ / "game.bin").string();
+    mousetest::WriteBytes(file, mine);
+    platform::FileDialogScript().answers = {file};
+    ExpectMessage();
+    CallsOf([&] { Click("import_data_Wren"); });
+    CallsOf([&] { Click("reset_data_Wren"); });
+    auto list = backups.List();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[1].cause, (halvoren::BackupCause{BackupReason::KeyboardImage, "game.bin"}));
+    EXPECT_EQ(backups.Read(list[1].id, 2048), factory);
+    EXPECT_EQ(list[0].cause.reason, BackupReason::KeyboardDefaults);
+    EXPECT_EQ(backups.Read(list[0].id, 2048), mine);
+
+    // Restoring the copy taken before the defaults brings the user's image back, and keeps a
+    // copy of the defaults first.
+    std::string restoreShown;
+    ui::headless::SetModalScript([&](ui::CWindowWnd& w) {
+        auto* window = dynamic_cast<halvoren::BackupRestoreWindow*>(&w);
+        if (!window) return w.Close(1);
+        ui::headless::Pump();
+        auto* rows = dynamic_cast<ui::CListUI*>(window->Find("backup_list"));
+        ASSERT_NE(rows, nullptr);
+        ASSERT_EQ(rows->GetCount(), 2);
+        restoreShown = rows->GetItemAt(1)->GetText();
+        EXPECT_FALSE(window->Find("btn_restore")->IsEnabled()) << "nothing chosen yet";
+        rows->SelectItem(0);
+        ASSERT_TRUE(dynamic_cast<ui::CButtonUI*>(window->Find("btn_restore"))->Activate());
+    });
+    CallsOf([&] { Click("restore_backup_Wren"); });
+    EXPECT_NE(restoreShown.find(halvoren::BackupTimeText(list[1].when)), std::string::npos) << restoreShown;
+    EXPECT_EQ(Flash(Variant::Wren), mine);
+    EXPECT_EQ(Control("KB_04")->GetText(), "B");
+    list = backups.List();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0].cause.reason, BackupReason::Restore);
+    EXPECT_EQ(backups.Read(list[0].id, 2048), DefaultImage());
+
+    // When no copy can be taken the user is asked; Cancel leaves the keyboard as it is.
+    for (const unsigned answer : {2u, 1u}) {
+        SCOPED_TRACE(answer);
+        Fail(Variant::Wren, "Device_ReadEEPromData", 1);
+        int asked = 0;
+        ui::headless::SetModalScript([&](ui::CWindowWnd& w) {
+            ++asked;
+            w.Close(answer);
+        });
+        CallsOf([&] { Click("reset_data_Wren"); });
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(Flash(Variant::Wren), answer == 1 ? DefaultImage() : mine);
+        // After OK the job tries the copy once more (the read that failed was a hiccup here).
+        EXPECT_EQ(backups.List().size(), answer == 1 ? 4u : 3u);
+    }
 }
 
 TEST_F(KeyboardPageTest, AFileThatIsNotAWholeImageIsRefusedBeforeTheKeyboardIsTouched) {

@@ -18,4 +18,9 @@ std::string JoinPath(const std::string& folder, std::string_view relative) {
     return out;
 }
 
+std::string FileNameOf(std::string_view path) {
+    const std::size_t slash = path.find_last_of("\\/");
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
 } // namespace ui

@@ -45,5 +45,7 @@ bool RemoveFile(const std::string& utf8Path);
 // Joins a folder and a relative path; backslashes in the relative part become the native
 // separator so skins written with Windows paths work everywhere.
 std::string JoinPath(const std::string& folder, std::string_view relative);
+// The last part of a path (after its last "\\" or "/").
+std::string FileNameOf(std::string_view path);
 
 } // namespace ui
