@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <utility>
 
+#include "app/user_settings.h"
 #include "keys/keyboard_layout.h"
+#include "ui/core/button.h"
 #include "ui/core/combo.h"
 #include "ui/core/container.h"
 #include "ui/core/file_util.h"
@@ -63,6 +65,15 @@ void LanguageSwitcher::Startup() {
             Language().optionFonts[option->GetFont()] = pm.GetFontLogical(option->GetFont());
         }
     }
+    // The language the user chose last time, when the skin still offers it.
+    const std::optional<std::string> chosen = ReadUserSetting(setting::kLanguage);
+    for (int i = 2; chosen && i <= count; ++i) {
+        auto* option = dynamic_cast<ui::COptionUI*>(pm.FindControl(OptionName(i)));
+        if (!option || !ui::EqualsNoCase(option->GetUserData(), *chosen)) continue;
+        option->Selected(true, false);
+        Apply(option);
+        break;
+    }
 }
 
 bool LanguageSwitcher::OnOptionClick(ui::CControlUI* sender) {
@@ -70,26 +81,31 @@ bool LanguageSwitcher::OnOptionClick(ui::CControlUI* sender) {
     const int count = OptionCount();
     for (int i = 1; i <= count; ++i) {
         if (!ui::EqualsNoCase(sender->GetName(), OptionName(i))) continue;
-        ui::CPaintManagerUI& pm = window_.GetPaintManager();
-        SetLanguage(sender->GetUserData());
-        SetCurrentName(ui::CResourceManager::Instance().Resolve(sender->GetDisplayText()));
-        // The option's own font becomes the face of every font that is not itself the
-        // font of a language option.
-        const ui::FontSpec face = pm.HasFont(sender->GetFont()) ? pm.GetFontLogical(sender->GetFont()) : pm.GetDefaultFont();
-        pm.SetDefaultFont(face);
-        // Windows opened from now on (dialogs) draw their texts in the language's face too.
-        ui::CPaintManagerUI::SetLanguageFace(face.face);
-        for (int id : pm.GetFontIds()) {
-            if (Language().optionFonts.count(id)) continue;
-            ui::FontSpec f = pm.GetFontLogical(id);
-            f.face = face.face;
-            pm.AddFont(id, f);
-        }
-        pm.NeedUpdate();
-        pm.SendNotify(nullptr, "Change_Language_Profile", 0, 0, true);
+        Apply(sender);
+        WriteUserSetting(setting::kLanguage, sender->GetUserData());
         return true;
     }
     return false;
+}
+
+void LanguageSwitcher::Apply(ui::CControlUI* sender) {
+    ui::CPaintManagerUI& pm = window_.GetPaintManager();
+    SetLanguage(sender->GetUserData());
+    SetCurrentName(ui::CResourceManager::Instance().Resolve(sender->GetDisplayText()));
+    // The option's own font becomes the face of every font that is not itself the
+    // font of a language option.
+    const ui::FontSpec face = pm.HasFont(sender->GetFont()) ? pm.GetFontLogical(sender->GetFont()) : pm.GetDefaultFont();
+    pm.SetDefaultFont(face);
+    // Windows opened from now on (dialogs) draw their texts in the language's face too.
+    ui::CPaintManagerUI::SetLanguageFace(face.face);
+    for (int id : pm.GetFontIds()) {
+        if (Language().optionFonts.count(id)) continue;
+        ui::FontSpec f = pm.GetFontLogical(id);
+        f.face = face.face;
+        pm.AddFont(id, f);
+    }
+    pm.NeedUpdate();
+    pm.SendNotify(nullptr, "Change_Language_Profile", 0, 0, true);
 }
 
 void LanguageSwitcher::OnComboSelect() {

@@ -26,7 +26,8 @@ public:
     // Loads skin folder + "Languages\" + file; sets the title, the shared texts, and lays
     // the window out again so every resource text is resolved anew.
     void SetLanguage(const std::string& fileName);
-    // At window initialisation: the first language option, and the option fonts.
+    // At window initialisation: the first language option, or the one the user chose last
+    // time, and the option fonts. A click on an option is remembered for the next start.
     void Startup();
     // A click on "language_N" (N within the option count): switch; false for other senders.
     bool OnOptionClick(ui::CControlUI* sender);
@@ -35,6 +36,8 @@ public:
 
 private:
     int OptionCount();
+    // Switches to the language of an option (its file in the user data, its font).
+    void Apply(ui::CControlUI* option);
     ui::WindowImplBase& window_;
 };
 

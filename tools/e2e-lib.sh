@@ -37,6 +37,9 @@ hv_fresh_macros() {
 hv_start() {
     mkdir -p "$HV_WORK"
     rm -f "$HV_INSPECT"
+    # The program starts in the language chosen last; every run here starts from the first.
+    find "${WINEPREFIX:-$HV_ROOT/build/wineprefix}/drive_c/users" -maxdepth 5 -path '*/Halvoren/settings.ini' \
+        -exec rm -f {} + 2>/dev/null
     HALVOREN_INSPECT="$HV_INSPECT" "$HV_ROOT/tools/wine-exec" "$HV_DIST/Halvoren.exe" "$@" &
     HV_PID=$!
 }

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <thread>
 
+#include <unistd.h>
+
 #include "platform/system.h"
 
 namespace platform {
@@ -16,11 +18,12 @@ std::string TempFolder() {
     if (const char* own = std::getenv("HALVOREN_NATIVE_TEMP"); own && *own) return std::string(own) + "/";
     return (std::filesystem::current_path() / "Temp").string() + "/";
 }
-// Beside a test's own temp folder, so its per-user files (backups) are its own too.
+// Beside a test's own temp folder, so its per-user files (backups, settings) are its own
+// too; otherwise one per process, so tests running side by side never share a setting.
 std::string LocalAppDataFolder() {
     if (const char* own = std::getenv("HALVOREN_NATIVE_TEMP"); own && *own)
         return (std::filesystem::path(own).parent_path() / "LocalAppData").string();
-    return (std::filesystem::current_path() / "LocalAppData").string();
+    return (std::filesystem::temp_directory_path() / ("halvoren-native-" + std::to_string(::getpid())) / "LocalAppData").string();
 }
 
 bool CreateFolders(const std::string& path) {
