@@ -21,7 +21,8 @@ std::optional<std::string> BackupRestoreWindow::Choose(ui::CWindowWnd* owner, co
 }
 
 std::string BackupRestoreWindow::RowText(const DeviceBackup& backup) {
-    return BackupTimeText(backup.when) + "{x 16}" + BackupCauseText(backup.cause);
+    // Plain text: a file name in the cause is shown as it is, never read as markup.
+    return BackupTimeText(backup.when) + "   \u2014   " + BackupCauseText(backup.cause);
 }
 
 void BackupRestoreWindow::InitWindow() {

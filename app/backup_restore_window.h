@@ -25,7 +25,7 @@ public:
 
     ui::CControlUI* Find(std::string_view name) const { return m_pm.FindControl(std::string(name)); }
 
-    // The row of a copy: "2026-12-14 01:45:12   before import of game.bin".
+    // The row of a copy: "2026-12-14 01:45:12 — before import of game.bin".
     static std::string RowText(const DeviceBackup& backup);
 
 private:
