@@ -30,7 +30,9 @@ hv_click btn_ok_Heron || fail "no OK button"
 
 hv_wait_trace "$trace" '^Device_Set_Pro_File_Data_Heron(0,2,6,1,33) -> 0' ||
     fail "the button does not play the first slot: $(tr '\n' ' ' < "$trace")"
-grep -q '^Device_Set_Macro_Buffer_Heron(289,' "$trace" || fail "the macro was not put in the first slot: $(tr '\n' ' ' < "$trace")"
+# The name "Burst" in big-endian units, then the stream as the macro file holds it.
+grep -q '^Device_Set_Macro_Buffer_Heron(289,\[00 42 00 75 00 72 00 73 00 74 00 00 .*\],\[00 14 FD 00 A1 FE 03 21 ' "$trace" ||
+    fail "the macro was not put in the first slot: $(tr '\n' ' ' < "$trace")"
 ! grep -q '^WriteMCUDevice_Heron' "$trace" || fail "the macro was committed before the write button"
 hv_wait_field profile_key_Heron_3 text Burst 50 || fail "the button shows '$(hv_field profile_key_Heron_3 text)'"
 hv_wait_field pending_changes_Heron visible 1 || fail "the page does not say that changes wait"
