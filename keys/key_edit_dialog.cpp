@@ -271,11 +271,11 @@ std::optional<KeyEditChoice> KeyEditDialog::Current() const {
     case Tab::Macro: {
         std::optional<MacroRecord> macro = ChosenMacro();
         if (!macro) return std::nullopt;
-        // A Heron-family macro needs a place in the mouse's macro memory, which this
-        // dialog does not arrange: the choice is refused (Confirm says so).
-        if (HeronFamily()) return std::nullopt;
-        // Until the device has stored it, the key's bytes are not known.
-        if (macro->deviceId != -1) choice.assignment = keyedit::MacroResult(macro->deviceId);
+        // Until the device has stored it, the key's bytes are not known: the page places a
+        // Heron-family macro in the macro memory, a Tern-family one is stored by the job.
+        if (macro->deviceId != -1)
+            choice.assignment = HeronFamily() ? keyedit::HeronMacroResult(macro->deviceId, macro->data.empty() ? 0 : macro->data[0])
+                                              : keyedit::MacroResult(macro->deviceId);
         choice.macro = std::move(macro);
         break;
     }
@@ -315,11 +315,6 @@ std::optional<KeyEditChoice> KeyEditDialog::Current() const {
 }
 
 void KeyEditDialog::Confirm() {
-    if (tab_ == Tab::Macro && HeronFamily() && ChosenMacro()) {
-        // The dialog stays open so another function can be chosen.
-        if (c_.tell) c_.tell("keyedit.heron_macro_unavailable");
-        return;
-    }
     std::optional<KeyEditChoice> choice = Current();
     if (choice) {
         int chosen = -1;

@@ -4,7 +4,8 @@
 // device. One class for the mice; the variant's suffix picks the skin
 // ("XML\KeyEdit_Tern.xml") and the control names ("btn_ok_Tern").
 // The Heron family reads its three-byte lists, puts the key code right after the
-// modifiers, leaves the fire-macro tab to its skin and does not place macros yet.
+// modifiers and leaves the fire-macro tab to its skin; its page places a chosen macro in
+// the mouse's macro memory.
 #pragma once
 
 #include <array>
@@ -43,8 +44,8 @@ inline constexpr std::size_t kLedSwitchBlockSize = 8;
 // What the key is to get.
 struct KeyEditChoice {
     KeyAssignment assignment;
-    // A macro: the key's bytes follow the id the device gives it (the macro is stored first
-    // when the device does not have it).
+    // A macro: the key's bytes follow the id (Heron family: the slot address) the device
+    // gives it (the macro is stored first when the device does not have it).
     std::optional<MacroRecord> macro;
     // The LED strip's lighting-switch block, with a lighting-switch choice on the strip model.
     std::optional<std::array<std::uint8_t, kLedSwitchBlockSize>> ledSwitch;

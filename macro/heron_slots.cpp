@@ -12,6 +12,29 @@ int AddressOf(const HeronKey& key) { return key.b1 << 8 | key.b2; }
 
 } // namespace
 
+std::optional<std::size_t> HeronStreamLength(std::span<const std::uint8_t> data, bool twoByteLength,
+                                             std::size_t dataField) {
+    const std::size_t head = twoByteLength ? 3 : 2;
+    if (data.size() < head) return std::nullopt;
+    const std::size_t length = twoByteLength ? static_cast<std::size_t>(data[1] << 8 | data[2]) : data[1];
+    const std::size_t total = head + length;
+    if (length == 0 || total > data.size() || total > dataField) return std::nullopt;
+    return total;
+}
+
+std::uint8_t HeronMacroKeyKind(std::span<const std::uint8_t> data) {
+    return !data.empty() && data[0] == 1 ? kMacroKindToo : kMacroKind;
+}
+
+std::optional<int> NextFreeHeronSlot(std::span<const HeronSlotMacro> inUse, std::size_t length, int areaEnd) {
+    long long next = kHeronFirstMacroSlot;
+    for (const HeronSlotMacro& m : inUse)
+        if (m.address >= kHeronFirstMacroSlot)
+            next = std::max(next, m.address + kHeronSlotNameBytes + static_cast<long long>(m.length));
+    if (next + kHeronSlotNameBytes + static_cast<long long>(length) > areaEnd) return std::nullopt;
+    return static_cast<int>(next);
+}
+
 std::optional<std::vector<HeronSlotMove>> PlanHeronSlots(std::span<const HeronSlotMacro> remaining, int areaEnd) {
     std::vector<HeronSlotMacro> slots;
     for (const HeronSlotMacro& m : remaining)

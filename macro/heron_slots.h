@@ -17,12 +17,34 @@ namespace halvoren {
 inline constexpr int kHeronFirstMacroSlot = 289;
 inline constexpr int kHeronSlotNameBytes = 32;
 
+// The ten fire-macro slots at the end of the device's memory, right after the macro memory.
+inline constexpr int kHeronFireAreaBytes = 10 * 56;
+// The first address after the macro memory of a device whose memory has imageSize bytes.
+inline constexpr int HeronMacroAreaEnd(std::size_t imageSize) {
+    return static_cast<int>(imageSize) - kHeronFireAreaBytes;
+}
+
+// The bytes a macro's stream takes in its slot: its stop-mode byte, its length field (one
+// byte, Heron_Driver two, high byte first) and the length that field gives. Nothing when the
+// data is too short to hold its length field, says zero, or gives more than the data holds
+// or the device's data field (dataField) can take.
+std::optional<std::size_t> HeronStreamLength(std::span<const std::uint8_t> data, bool twoByteLength,
+                                             std::size_t dataField);
+
+// The key kind that plays a macro: 14 when its stream starts with 1 (play until the button
+// is pressed again), else 6.
+std::uint8_t HeronMacroKeyKind(std::span<const std::uint8_t> data);
+
 // A macro the program holds: its slot address (-1 when it is not on the device) and the
 // length of its stream.
 struct HeronSlotMacro {
     int address = -1;
     std::size_t length = 0;
 };
+
+// The next free slot after the macros in use: right after the one that ends last, 289 when
+// none is in use; nothing when a stream of `length` bytes would not fit before `areaEnd`.
+std::optional<int> NextFreeHeronSlot(std::span<const HeronSlotMacro> inUse, std::size_t length, int areaEnd);
 
 // A slot's old and new address.
 struct HeronSlotMove {

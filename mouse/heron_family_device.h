@@ -17,7 +17,9 @@
 #include <array>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "device/entry_point_table.h"
 #include "mouse/configuration_image.h"
@@ -43,6 +45,10 @@ std::string DriverBlockFilePath(const std::string& folder);
 // Reads the block from the file; false (block unchanged) when it holds no block.
 bool LoadDriverBlock(const std::string& path, std::array<Byte, 4>& block);
 bool SaveDriverBlock(const std::string& path, const std::array<Byte, 4>& block);
+
+// How a change to the macro memory went: done, no room for it (or a stream the slot cannot
+// take), or refused by the library.
+enum class MacroSlotResult { Ok, NoRoom, Refused };
 
 class HeronFamilyDevice {
 public:
@@ -89,6 +95,24 @@ public:
     // commit sends.
     bool SetPressTypes();
 
+    // --- the macro memory: the library's copy only (full read, user-interface thread) ---
+    // The macros the keys of both profiles play, from their slots, into state.macros (id =
+    // slot address, data = the stream). False when a key points at a slot that holds none.
+    bool ReadMacroSlots();
+    // The macro goes into the next free slot after the macros in use and joins
+    // state.macros; *address is its slot. The keys are the caller's.
+    MacroSlotResult PlaceMacro(const std::u16string& name, std::span<const Byte> data, int* address);
+    // The slot gets the new name with the stream it holds.
+    bool RenameMacro(int address, const std::u16string& name);
+    // The macro leaves the memory: the others are packed again from the first slot, moved
+    // ones written at their new addresses, keys follow them and the deleted one's keys get
+    // no function (each changed key written with the key setter).
+    MacroSlotResult RemoveMacro(int address);
+    // The slot gets a new stream; when its length changes the later slots move (keys
+    // follow), and when they would no longer fit nothing changes (NoRoom). Its keys take
+    // the kind the new stop mode asks for.
+    MacroSlotResult UpdateMacro(int address, std::span<const Byte> data);
+
     // --- device writes (worker thread) ---
     // Opens and writes the copy to the device. Heron_Driver first sends its block and
     // afterwards keeps it in the block file.
@@ -116,6 +140,13 @@ private:
         return std::unique_lock<std::recursive_mutex>(HeronLibraryMutex(s_.variant()));
     }
     void KeepBlock();
+    std::optional<std::size_t> SlotLength(std::span<const Byte> data) const;
+    int MacroAreaEnd() const;
+    DeviceMacro* MacroAt(int address);
+    bool WriteMacroSlot(int address, const std::u16string& name, std::span<const Byte> data);
+    // Lays `macros` out again from the first slot and makes the copy, the key tables and
+    // state.macros follow.
+    MacroSlotResult Repack(std::vector<DeviceMacro> macros, int deletedAddress, int changedAddress);
     MouseDeviceState& s_;
     HeronFamilyLibrary lib_;
     std::string blockFolder_;

@@ -18,7 +18,8 @@ namespace mouse {
     X(Device_Get_Fire_Count) X(Device_Set_Fire_Count) X(Device_Get_Fire_Time) X(Device_Set_Fire_Time) \
     X(Device_Get_CPI_Step) X(Device_Set_CPI_Step) X(Device_Get_Current_CPI) X(Device_Set_Current_CPI) \
     X(Device_Get_CPI_Value) X(Device_Set_CPI_Value) X(Device_Get_Pro_File_Data) X(Device_Set_Pro_File_Data) \
-    X(WriteMCUDevice) X(ReadMCUDevice) X(CloseMCUDevice) X(Device_Get_Device_Data) X(Device_Set_Device_Data)
+    X(WriteMCUDevice) X(ReadMCUDevice) X(CloseMCUDevice) X(Device_Get_Device_Data) X(Device_Set_Device_Data) \
+    X(Device_Get_Macro_Buffer) X(Device_Set_Macro_Buffer)
 
 struct HeronFamilyLibrary {
     Variant variant;

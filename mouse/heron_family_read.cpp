@@ -66,6 +66,7 @@ bool HeronFamilyDevice::ReadAll(device::ChangeHandler changeHandler, void* conte
     for (auto& table : s_.keyTables) table.clear();
     ReadKeyTable(0);
     ReadKeyTable(1);
+    ReadMacroSlots();
     if (!IsDriver()) ReadFireMacros();
     ReadFirePreset();
     ReadStages();

@@ -129,6 +129,10 @@ protected:
     std::optional<halvoren::KeyEditChoice> ChooseKeyFunction(int keyIndex);
     // The key button shows the function chosen for it.
     void ShowKeyChoice(int keyIndex, const halvoren::KeyEditChoice& choice);
+    // UI thread, when no job runs: the device's macro names and ids as the editor links by.
+    void TakeDeviceMacroNames();
+    // The device's macro names and ids as the last TakeDeviceMacroNames found them.
+    const std::vector<std::pair<std::u16string, int>>& DeviceMacroNames() const { return deviceMacroNames_; }
 
 private:
     void Build();
@@ -183,8 +187,6 @@ private:
     bool RunFireSaves(TernFamilyDevice& device);
     // Worker: the queued changes, in order; false when the device refused one.
     bool RunMacroChanges(TernFamilyDevice& device);
-    // UI thread, when no job runs: the device's macro names and ids as the editor links by.
-    void TakeDeviceMacroNames();
     std::deque<MacroDeviceChange> macroChanges_; // under jobInputsMutex_
 
     // The key dialog of a key button (0-based); a confirmed change is queued as a job.

@@ -8,6 +8,9 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
 
 #include "mouse/heron_family_device.h"
 #include "mouse/heron_stage_check.h"
@@ -32,6 +35,12 @@ public:
     void Write(int operation) override;
     bool Probe() override;
     bool AgreesToLeave() override;
+
+    // The macro editor's changes to macros the mouse keeps: they go into the library's
+    // copy (mouse_page_heron_macros.cpp) and wait for the write like every other change.
+    void RenameOnDevice(const halvoren::MacroRecord& renamed) override;
+    void RemoveFromDevice(const halvoren::MacroRecord& removed) override;
+    void UpdateOnDevice(const halvoren::MacroRecord& changed) override;
 
     // Changes made on the page that the mouse does not have yet.
     bool ChangesPending() const { return pending_; }
@@ -60,6 +69,13 @@ private:
     // library's copy at once and waits there for the write, like every other change.
     void OpenHeronKeyEdit(int keyIndex);
     void RefreshHeronControls();
+    // The key's bytes for a chosen macro: its slot when the mouse keeps it, else a new slot
+    // in the macro memory; nothing (and the user is told) when it does not fit.
+    std::optional<halvoren::KeyAssignment> PlaceChosenMacro(const halvoren::MacroRecord& macro);
+    // Runs a change to the device macro the mouse knows by deviceName once no job runs.
+    void FollowDeviceMacro(std::u16string deviceName, std::function<MacroSlotResult(HeronFamilyDevice&, int address)> change);
+    // After a change to the macro memory: pending, the lists linked again, the key labels.
+    void ShowMacroChange(MacroSlotResult result);
     // The user agrees to lose the changes not written yet (or there are none).
     bool MayDropPending();
 

@@ -515,5 +515,33 @@ TEST(HeronSlots, MacroKeysFollowTheirMacrosAndKeysOfTheDeletedOneGetNoFunction) 
     EXPECT_EQ(changed, expectedChanged);
 }
 
+// What a stream takes in its slot comes from its own length field, never past what it or the
+// device's data field holds; the next slot follows the one that ends last.
+TEST(HeronSlots, AStreamsSlotLengthAndTheNextFreeSlot) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> data;
+        bool twoByteLength;
+        std::optional<std::size_t> length;
+    };
+    const Case cases[] = {
+        {"one-byte length", {0x01, 0x05, 0xFD, 0xFF, 0xA1, 0xFC, 0xC4, 0, 0}, false, 7},
+        {"two-byte length, high byte first", std::vector<std::uint8_t>(300, 0x01), true, 3 + 0x0101},
+        {"a length of zero", {0x00, 0x00, 0xFC}, false, std::nullopt},
+        {"longer than the data", {0x00, 0x09, 0xFD, 0xFF, 0xFC}, false, std::nullopt},
+        {"too short for the length field", {0x00, 0x00}, true, std::nullopt},
+        {"longer than the data field", std::vector<std::uint8_t>(260, 0xFF), false, std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(halvoren::HeronStreamLength(c.data, c.twoByteLength, 224 + 40 * c.twoByteLength), c.length) << c.what;
+
+    const std::vector<HeronSlotMacro> inUse{{331, 20}, {289, 10}, {-1, 90}};
+    EXPECT_EQ(halvoren::NextFreeHeronSlot({}, 10, 1488), 289);
+    EXPECT_EQ(halvoren::NextFreeHeronSlot(inUse, 10, 1488), 383) << "after the slot that ends last";
+    EXPECT_EQ(halvoren::NextFreeHeronSlot(inUse, 10, 425), 383) << "up to the end of the memory";
+    EXPECT_EQ(halvoren::NextFreeHeronSlot(inUse, 10, 424), std::nullopt);
+    EXPECT_EQ(halvoren::HeronMacroKeyKind(std::vector<std::uint8_t>{0x01, 0x05}), 14);
+    EXPECT_EQ(halvoren::HeronMacroKeyKind(std::vector<std::uint8_t>{0x02, 0x05}), 6);
+}
+
 } // namespace
 } // namespace mousetest

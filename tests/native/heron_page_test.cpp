@@ -81,8 +81,8 @@ TEST_F(HeronPageTest, ChangesWaitInTheCopyUntilTheWriteButton) {
 // the key setter (three bytes) and waits for the write like every other change.
 TEST_F(HeronPageTest, AKeyDialogChoiceWaitsInTheCopyUntilTheWrite) {
     std::vector<std::string> shown;
-    // The dialog shows the key's function; a refused choice leaves it open, then Cancel.
-    auto editKey = [&](int key, const char* tab, const char* list, int item, bool refused = false) {
+    // The dialog shows the key's function.
+    auto editKey = [&](int key, const char* tab, const char* list, int item) {
         ui::headless::SetModalScript([&](ui::CWindowWnd& w) {
             ui::headless::Pump();
             if (auto* d = dynamic_cast<halvoren::KeyEditDialog*>(&w)) {
@@ -93,7 +93,6 @@ TEST_F(HeronPageTest, AKeyDialogChoiceWaitsInTheCopyUntilTheWrite) {
                 ASSERT_NE(l, nullptr);
                 l->SelectItem(item);
                 ASSERT_TRUE(dynamic_cast<ui::CButtonUI*>(d->Find("btn_ok"))->Activate());
-                if (refused) ASSERT_TRUE(dynamic_cast<ui::CButtonUI*>(d->Find("btn_cancel"))->Activate());
             } else {
                 shown.emplace_back(w.GetWindowClassName());
                 w.Close(1);
@@ -116,20 +115,6 @@ TEST_F(HeronPageTest, AKeyDialogChoiceWaitsInTheCopyUntilTheWrite) {
     shown.clear();
     calls = CallsOf([&] { editKey(4, "special_keys_setting", "result_special_keys_value", 1); });
     EXPECT_EQ(calls, (Lines{"Device_Set_Pro_File_Data_Heron(0,3,5,0,0) -> 0"}));
-
-    // A macro needs a place in the mouse's macro memory, which the dialog does not arrange
-    // yet: it says so and the key keeps its function.
-    auto& macros = halvoren::MacroCollectionsOf(Variant::Heron);
-    const halvoren::MacroCollections saved = macros;
-    macros.folderMode = false;
-    macros.fileList.insert(macros.fileList.begin(), halvoren::MacroRecord{u"Burst", {0x01, 0x02, 0x04, 0xFC}, -1});
-    const mouse::KeySlot key5 = mouse::MouseState(Variant::Heron).keyTables[0][4];
-    shown.clear();
-    calls = CallsOf([&] { editKey(5, "base_macro_setting", "result_macro_file_value", 0, true); });
-    macros = saved;
-    EXPECT_EQ(shown, (std::vector<std::string>{"KeyEdit_Heron", "MessageBox"}));
-    EXPECT_TRUE(calls.empty());
-    EXPECT_EQ(mouse::MouseState(Variant::Heron).keyTables[0][4], key5);
 
     calls = CallsOf([&] { Click("write_data_Heron"); });
     EXPECT_EQ(Names(calls), (Lines{"InitMCUDevice_Heron", "WriteMCUDevice_Heron"}));
