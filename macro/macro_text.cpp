@@ -1,5 +1,6 @@
 #include "macro/macro_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -278,10 +279,12 @@ std::string MacroFileToText(const MacroLayout& layout, const MacroList& macros, 
             if (line.empty()) readable = false;
             lines.push_back(line + Comment(layout.family, row, names));
         }
-        // Only a stream that reads back to the same bytes is shown as steps.
+        // Only a stream that reads back to the same bytes is shown as steps (the zeros that
+        // pad a field after the stream are the file's, not the macro's).
         if (readable) {
             const auto again = EncodeSteps(layout.family, d.rows, d.loop, d.stopMode, layout.dataField);
-            readable = again && *again == m.data;
+            readable = again && again->size() <= m.data.size() && std::equal(again->begin(), again->end(), m.data.begin()) &&
+                       std::all_of(m.data.begin() + static_cast<long>(again->size()), m.data.end(), [](std::uint8_t b) { return b == 0; });
         }
         if (!readable) {
             for (std::size_t i = 0; i < m.data.size(); i += 16) {
