@@ -9,6 +9,7 @@
 #include "app/shell_state.h"
 #include "app/warrning_message.h"
 #include "mouse/pointer_settings.h"
+#include "platform/device_job_lock.h"
 #include "platform/process.h"
 #include "platform/system.h"
 #include "ui/core/combo.h"
@@ -40,6 +41,9 @@ struct WorkerRequest {
 
 void RunWorker(WorkerRequest request) {
     platform::RaiseThreadPriority();
+    // The command-line tool sees that the program works with the devices (and a job waits
+    // while the tool does).
+    const platform::DeviceJobLock lock = platform::DeviceJobLock::Hold();
     // Windows may hold pointer settings the user changed elsewhere: read them before
     // every full read, so the pages show them and a change keeps the rest.
     if (request.routine == MainFrame::Routine::ReadAll) ReadPointerSettingsFromWindows();

@@ -122,9 +122,14 @@ public:
     bool WriteDefaultStage(int stage);
 
     // --- images (worker thread) ---
-    // The device's image into a file (Heron_Driver with its block at 160..163). No file is
-    // written, and an existing one is kept, unless the device gave its image.
+    // The device's image (Heron_Driver with its block at 160..163).
+    ImageResult ReadImage(ConfigurationImage& image);
+    // The device's image into a file. No file is written, and an existing one is kept,
+    // unless the device gave its image.
     ImageResult SaveImage(const std::string& path);
+    // A whole image to the device, then the full read as after a file's image.
+    ImageResult WriteImage(const ConfigurationImage& image, int marker, device::ChangeHandler changeHandler = nullptr,
+                           void* context = nullptr);
     // A file's image to the device, then the full read, tried up to 20 times while the
     // device restarts. Nothing reaches the device unless the file holds exactly one image.
     ImageResult WriteImageFile(const std::string& path, int marker, device::ChangeHandler changeHandler = nullptr,

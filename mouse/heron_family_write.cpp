@@ -113,18 +113,24 @@ bool HeronFamilyDevice::WriteDefaultStage(int stage) {
     return ok;
 }
 
-ImageResult HeronFamilyDevice::SaveImage(const std::string& path) {
+ImageResult HeronFamilyDevice::ReadImage(ConfigurationImage& image) {
     auto held = Hold();
-    // Heron_Driver saves only what a read of this run has shown (its block included).
+    // Heron_Driver gives only what a read of this run has shown (its block included).
     if (IsDriver() && !s_.connected) return ImageResult::DeviceNotConnected;
     if (!Open()) return ImageResult::DeviceOpenFailed;
-    ConfigurationImage image(s_.traits().imageSize);
+    image = ConfigurationImage(s_.traits().imageSize);
     const int result = lib_.Device_Get_Device_Data(image.data(), static_cast<int>(image.size()));
     platform::SleepMs(kAfterImageReadMs);
     if (result != 0) return ImageResult::DeviceReadFailed;
     if (IsDriver())
         std::copy(s_.heron.driverCpiLedBlock.begin(), s_.heron.driverCpiLedBlock.end(),
                   image.data() + kDriverBlockOffset);
+    return ImageResult::Ok;
+}
+
+ImageResult HeronFamilyDevice::SaveImage(const std::string& path) {
+    ConfigurationImage image(s_.traits().imageSize);
+    if (const ImageResult r = ReadImage(image); r != ImageResult::Ok) return r;
     return image.Save(path);
 }
 
@@ -135,6 +141,12 @@ ImageResult HeronFamilyDevice::WriteImageFile(const std::string& path, int marke
     ConfigurationImage image(s_.traits().imageSize);
     const ImageResult loaded = ConfigurationImage::Load(path, image.size(), image);
     if (loaded != ImageResult::Ok) return loaded;
+    return WriteImage(image, marker, changeHandler, context);
+}
+
+ImageResult HeronFamilyDevice::WriteImage(const ConfigurationImage& image, int marker, device::ChangeHandler changeHandler,
+                                          void* context) {
+    if (image.size() != s_.traits().imageSize) return image.size() < s_.traits().imageSize ? ImageResult::FileTooShort : ImageResult::FileTooLong;
     if (IsDriver()) {
         std::copy_n(image.data() + kDriverBlockOffset, kDriverBlockSize, s_.heron.driverCpiLedBlock.begin());
         s_.heron.driverBlockKnown = true;

@@ -77,9 +77,13 @@ public:
     bool WriteRandomTime();                         // Avocet 13
 
     // --- images ---
+    // The device's image (the bytes a save writes); opens the device.
+    ImageResult ReadImage(ConfigurationImage& image);
     // Operation 10: the device's image into a file. No file is written (and an existing
     // one is kept) unless the device gave its image.
     ImageResult SaveImage(const std::string& path);
+    // A whole image to the device. Plover and Avocet refuse while not connected.
+    ImageResult WriteImage(const ConfigurationImage& image, int marker);
     // Operation 11: a file's image to the device. Nothing reaches the device unless the
     // file holds exactly one image. Plover and Avocet refuse while not connected.
     ImageResult WriteImageFile(const std::string& path, int marker);

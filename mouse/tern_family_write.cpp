@@ -122,25 +122,34 @@ bool TernFamilyDevice::RegisterResetHandler(device::ResetHandler handler, void* 
     return lib_.manager->Device_SetResetCallBack_Tern(handler, context) == 0;
 }
 
-ImageResult TernFamilyDevice::SaveImage(const std::string& path) {
+ImageResult TernFamilyDevice::ReadImage(ConfigurationImage& image) {
     if (!Open()) return ImageResult::DeviceOpenFailed;
-    ConfigurationImage image(s_.traits().imageSize);
+    image = ConfigurationImage(s_.traits().imageSize);
     const int result = lib_.ReadImage(image.data(), static_cast<int>(image.size()));
     platform::SleepMs(kAfterImageReadMs);
-    if (result != 0) return ImageResult::DeviceReadFailed;
+    return result == 0 ? ImageResult::Ok : ImageResult::DeviceReadFailed;
+}
+
+ImageResult TernFamilyDevice::SaveImage(const std::string& path) {
+    ConfigurationImage image(s_.traits().imageSize);
+    if (const ImageResult r = ReadImage(image); r != ImageResult::Ok) return r;
     return image.Save(path);
+}
+
+ImageResult TernFamilyDevice::WriteImage(const ConfigurationImage& image, int marker) {
+    if (image.size() != s_.traits().imageSize) return image.size() < s_.traits().imageSize ? ImageResult::FileTooShort : ImageResult::FileTooLong;
+    // Plover and Avocet write only to a device their page has read; the Tern writes
+    // whenever the device opens.
+    if (s_.variant() != Variant::Tern && !s_.connected) return ImageResult::DeviceNotConnected;
+    if (!Open()) return ImageResult::DeviceOpenFailed;
+    return lib_.EEPROM_Write_Configuration(image.data(), marker) == 0 ? ImageResult::Ok : ImageResult::DeviceWriteFailed;
 }
 
 ImageResult TernFamilyDevice::WriteImageFile(const std::string& path, int marker) {
     ConfigurationImage image(s_.traits().imageSize);
     const ImageResult loaded = ConfigurationImage::Load(path, image.size(), image);
     if (loaded != ImageResult::Ok) return loaded;
-    // Plover and Avocet write only to a device their page has read; the Tern writes
-    // whenever the device opens.
-    if (s_.variant() != Variant::Tern && !s_.connected) return ImageResult::DeviceNotConnected;
-    if (!Open()) return ImageResult::DeviceOpenFailed;
-    return lib_.EEPROM_Write_Configuration(image.data(), marker) == 0 ? ImageResult::Ok
-                                                                       : ImageResult::DeviceWriteFailed;
+    return WriteImage(image, marker);
 }
 
 ImageResult TernFamilyDevice::ResetToDefault(int n) {

@@ -1,0 +1,84 @@
+#include "cli/program_devices.h"
+
+#include "app/shell_state.h"
+#include "keyboard/keyboard_device.h"
+#include "keyboard/keyboard_state.h"
+#include "mouse/heron_family_device.h"
+#include "mouse/mouse_device_state.h"
+#include "mouse/tern_family_device.h"
+#include "platform/system.h"
+
+namespace halvoren::cli {
+
+using mouse::ConfigurationImage;
+using mouse::ImageResult;
+
+namespace {
+
+// The Heron Driver keeps its lighting block in the macro folder, the program's as well.
+std::string BlockFolder() { return MacroFolderFor(platform::TempFolder(), platform::LocalAppDataFolder()); }
+
+} // namespace
+
+bool ProgramDevices::ProgramBusy() {
+    if (!lock_ || !lock_->Held()) lock_.emplace(platform::DeviceJobLock::TryHold());
+    return !lock_->Held();
+}
+
+bool ProgramDevices::Connected(Variant device) {
+    if (device == Variant::Wren) return keyboard::KeyboardDevice(keyboard::KeyboardStateOf()).Open();
+    mouse::MouseDeviceState& state = mouse::MouseState(device);
+    // A mouse that answers is one the tool may write to (the pages ask for a read first).
+    state.connected = state.traits().family == mouse::MouseFamily::Heron ? mouse::HeronFamilyDevice(state, BlockFolder()).ReadAll()
+                                                                          : mouse::TernFamilyDevice(state).Open();
+    return state.connected;
+}
+
+std::size_t ProgramDevices::ImageSize(Variant device) {
+    return device == Variant::Wren ? keyboard::kImageSize : mouse::MouseState(device).traits().imageSize;
+}
+
+ImageResult ProgramDevices::ReadImage(Variant device, std::vector<std::uint8_t>& bytes) {
+    // Like a page, the tool reads a mouse before it takes its image (the Heron Driver's
+    // block comes with that read).
+    if (device != Variant::Wren && !mouse::MouseState(device).connected && !Connected(device))
+        return ImageResult::DeviceOpenFailed;
+    ConfigurationImage image(ImageSize(device));
+    ImageResult r = ImageResult::DeviceOpenFailed;
+    if (device == Variant::Wren) {
+        keyboard::KeyboardDevice keyboard(keyboard::KeyboardStateOf());
+        if (keyboard.Open()) r = keyboard.ReadImage(image);
+    } else if (mouse::MouseState(device).traits().family == mouse::MouseFamily::Heron) {
+        r = mouse::HeronFamilyDevice(mouse::MouseState(device), BlockFolder()).ReadImage(image);
+    } else {
+        r = mouse::TernFamilyDevice(mouse::MouseState(device)).ReadImage(image);
+    }
+    if (r == ImageResult::Ok) bytes = image.bytes();
+    return r;
+}
+
+ImageResult ProgramDevices::Write(Variant device, const ConfigurationImage& image, int marker) {
+    if (device == Variant::Wren) {
+        keyboard::KeyboardDevice keyboard(keyboard::KeyboardStateOf());
+        return keyboard.Open() ? keyboard.WriteImage(image) : ImageResult::DeviceOpenFailed;
+    }
+    mouse::MouseDeviceState& state = mouse::MouseState(device);
+    if (state.traits().family == mouse::MouseFamily::Heron) return mouse::HeronFamilyDevice(state, BlockFolder()).WriteImage(image, marker);
+    return mouse::TernFamilyDevice(state).WriteImage(image, marker);
+}
+
+ImageResult ProgramDevices::WriteImage(Variant device, const std::vector<std::uint8_t>& bytes) {
+    ConfigurationImage image(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), image.data());
+    return Write(device, image, mouse::kUserImageMarker);
+}
+
+ImageResult ProgramDevices::WriteFactoryImage(Variant device, int n) {
+    // The keyboard has one set of defaults; the mice three factory configurations.
+    const std::string path = device == Variant::Wren ? keyboard::DefaultImagePath() : mouse::DefaultConfigurationPath(device, n);
+    ConfigurationImage image(ImageSize(device));
+    if (const ImageResult r = ConfigurationImage::Load(path, image.size(), image); r != ImageResult::Ok) return r;
+    return Write(device, image, mouse::kDefaultImageMarker);
+}
+
+} // namespace halvoren::cli

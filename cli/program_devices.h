@@ -1,0 +1,27 @@
+// The command-line tool's devices: the pages' own device code (the device classes and
+// their libraries), in a process of its own.
+#pragma once
+
+#include <optional>
+
+#include "cli/cli.h"
+#include "platform/device_job_lock.h"
+
+namespace halvoren::cli {
+
+class ProgramDevices : public CliDevices {
+public:
+    // Also takes the session's device lock and keeps it while the tool works.
+    bool ProgramBusy() override;
+    bool Connected(Variant device) override;
+    std::size_t ImageSize(Variant device) override;
+    mouse::ImageResult ReadImage(Variant device, std::vector<std::uint8_t>& image) override;
+    mouse::ImageResult WriteImage(Variant device, const std::vector<std::uint8_t>& image) override;
+    mouse::ImageResult WriteFactoryImage(Variant device, int n) override;
+
+private:
+    mouse::ImageResult Write(Variant device, const mouse::ConfigurationImage& image, int marker);
+    std::optional<platform::DeviceJobLock> lock_;
+};
+
+} // namespace halvoren::cli
