@@ -100,7 +100,7 @@ TEST_F(PloverPageTest, ImportAndResetWhileNotConnectedTellTheUserAndWriteNothing
     }
 }
 
-TEST_F(PloverPageTest, AFileThatIsNotAnImageIsRefusedBeforeTheMouseIsTouched) {
+TEST_F(PloverPageTest, AFileThatIsNotAnImageIsRefusedAndAFailedSaveKeepsTheOldFile) {
     const std::string shortFile = (files_ / "short.bin").string();
     WriteBytes(shortFile, Bytes(100, 0x11));
     int shown = 0;
@@ -112,6 +112,13 @@ TEST_F(PloverPageTest, AFileThatIsNotAnImageIsRefusedBeforeTheMouseIsTouched) {
     EXPECT_TRUE(CallsOf([&] { Click("import_data_Plover"); }).empty());
     ui::headless::SetModalScript({});
     EXPECT_EQ(shown, 1);
+    // A save whose image read fails keeps the file that was there.
+    Fail(Variant::Plover, "EEPROM_Save_Configuration_Plover", 1);
+    platform::FileDialogScript().answers = {shortFile};
+    const Lines save = CallsOf([&] { Click("save_data_Plover"); });
+    ASSERT_GE(save.size(), 2u);
+    EXPECT_EQ(save[1], "EEPROM_Save_Configuration_Plover([2048 bytes]) -> 1");
+    EXPECT_EQ(ReadBytes(shortFile), Bytes(100, 0x11));
 }
 
 TEST_F(PloverPageTest, LedModesAreThePloversOwnOptionsInTheDevicesOrder) {
