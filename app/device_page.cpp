@@ -4,6 +4,7 @@
 #include "app/main_frame.h"
 #include "keyboard/keyboard_page.h"
 #include "mouse/mouse_page_heron.h"
+#include "mouse/mouse_page_plover.h"
 #include "mouse/mouse_page_tern.h"
 #include "ui/core/builder.h"
 #include "ui/core/markup.h"
@@ -93,6 +94,7 @@ DevicePage* CreateDevicePage(const std::string& className, MainFrame* owner) {
         if (v.variant == Variant::Wren) return new keyboard::CDialogKeySetting(owner);
         if (v.variant == Variant::Heron) return new mouse::CDialogMouseHeronSetting(owner);
         if (v.variant == Variant::Heron_Driver) return new mouse::CDialogMouseHeronDriverSetting(owner);
+        if (v.variant == Variant::Plover) return new mouse::CDialogMousePloverSetting(owner);
         return new PlaceholderPage(owner, v.variant);
     }
     return nullptr;

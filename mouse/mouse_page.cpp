@@ -170,6 +170,8 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
             }
         } else if (ui::EqualsNoCase(type, OwnType("Busy"))) {
             UpdateDeviceArea();
+        } else if (ui::EqualsNoCase(type, OwnType("NotConnected"))) {
+            Tell(d_.notConnectedTextId);
         }
         return;
     }

@@ -119,6 +119,9 @@ protected:
     std::string OwnType(std::string_view typeWord) const;
 
     void RequestWrite(int operation);
+    // An import or reset found the mouse not connected: the user is told (when the mouse
+    // has a text for it).
+    void TellNotConnected();
     void UpdateDeviceArea();
     void ShowRateIcons();
     void ShowKeyLabels();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string_view>
 
 #include "device/device_variant.h"
@@ -58,11 +59,44 @@ struct MousePageDescription {
     // The operations of a configuration saved to or loaded from a file.
     int saveOperation = op::kSaveImage;
     int importOperation = op::kImportImage;
+    // The LED mode options, in the order of the device's mode numbers.
+    std::span<const char* const> ledModeOptions = kLedModeOptions;
+    // The factory reset buttons ("%s" the variant's word, "%d" the configuration 1..3).
+    std::string_view resetButtonPattern = "reset_data_%s_%d";
+    // The reset button chooses the factory file and every reset runs as the first reset
+    // operation on that file (Plover); otherwise each reset operation has its own file.
+    bool resetFileFromButton = false;
+    // Text shown when an import or reset finds the mouse not connected; empty: none.
+    std::string_view notConnectedTextId = {};
+    // Profile options of the single-label mode ("option_profile1_<word>" ..).
+    int profileOptions = 3;
 };
 
 inline constexpr MousePageDescription kTernPage{
     halvoren::Variant::Tern,         "XML\\MousePage_Tern.xml",     &halvoren::SkinConfig::vidTern,
     &halvoren::SkinConfig::pidTern, {9, 15, 16}, true, 1, "Change_DPIColor_Tern_Data", true};
+
+// The Plover: three key tables, ten fire macros, no LED strip and no reset report (it
+// comes back as a new arrival); its own LED modes and reset buttons.
+inline constexpr std::array<const char*, 6> kPloverLedModeOptions{
+    "result_LED_mode_off_%s",         "result_LED_mode_Random_%s",      "result_LED_mode_Breath_in_turn_%s",
+    "result_LED_mode_Fixed_Color_%s", "result_LED_mode_Mixed_Color_%s", "result_LED_mode_DPI_Color_%s"};
+inline constexpr MousePageDescription kPloverPage{halvoren::Variant::Plover,
+                                                  "XML\\MousePage_Plover.xml",
+                                                  &halvoren::SkinConfig::vidPlover,
+                                                  &halvoren::SkinConfig::pidPlover,
+                                                  {9, 9, 9},
+                                                  false,
+                                                  1,
+                                                  "",
+                                                  false,
+                                                  op::kSaveImage,
+                                                  op::kImportImage,
+                                                  kPloverLedModeOptions,
+                                                  "reset_data%d_%s",
+                                                  true,
+                                                  "*081",
+                                                  2};
 
 // The Heron family's pages: fixed USB ids (no skin keys), factory resets 1, 4, 5, the
 // configuration file operations 2 and 3; the device reports changes but never restarts

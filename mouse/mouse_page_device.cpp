@@ -21,7 +21,6 @@ bool RestartsDevice(int operation, const MousePageDescription& d) {
 bool IsDeviceOutcome(ImageResult r) {
     switch (r) {
     case ImageResult::Ok:
-    case ImageResult::DeviceNotConnected:
     case ImageResult::DeviceOpenFailed:
     case ImageResult::DeviceReadFailed:
     case ImageResult::DeviceWriteFailed: return true;
@@ -82,9 +81,13 @@ void MousePage::Write(int operation) {
     int reset = 0;
     for (int n = 0; n < 3; ++n)
         if (operation == d_.resetOperations[n]) reset = n + 1;
+    // Plover and Avocet take an image only while their page holds the mouse as connected.
+    if ((reset || operation == op::kImportImage) && connected != 1) state_.connected = false;
     if (reset) {
-        SetFilePath(DefaultConfigurationPath(d_.variant, reset));
-        const ImageResult r = device.ResetToDefault(reset);
+        // The button chose the file, or the operation names its factory configuration.
+        if (!d_.resetFileFromButton) SetFilePath(DefaultConfigurationPath(d_.variant, reset));
+        const ImageResult r = device.WriteImageFile(FilePath(), kDefaultImageMarker);
+        if (r == ImageResult::DeviceNotConnected) TellNotConnected();
         if (r != ImageResult::Ok) ui::DebugLog(std::string("factory configuration not written: ") + ImageResultName(r));
         ok = r == ImageResult::Ok;
         reachedDevice = IsDeviceOutcome(r);
@@ -122,6 +125,7 @@ void MousePage::Write(int operation) {
         reachedDevice = IsDeviceOutcome(r);
     } else if (operation == op::kImportImage) {
         const ImageResult r = device.WriteImageFile(FilePath(), kUserImageMarker);
+        if (r == ImageResult::DeviceNotConnected) TellNotConnected();
         if (r != ImageResult::Ok) ui::DebugLog(std::string("configuration not written: ") + ImageResultName(r));
         ok = r == ImageResult::Ok;
         reachedDevice = IsDeviceOutcome(r);
@@ -153,6 +157,11 @@ void MousePage::Write(int operation) {
             readBackDue_ = true;
         });
     jobRunning_ = false;
+}
+
+void MousePage::TellNotConnected() {
+    // Worker thread: the message window opens on the UI thread.
+    if (!d_.notConnectedTextId.empty()) PostToPage(d_.variant, "NotConnected", 0, 0);
 }
 
 void MousePage::OnDeviceChange(int profile, int stage) {

@@ -93,8 +93,13 @@ bool MousePage::OnClick(const std::string& name) {
         ShowSection(5, &tabs_[kFireTab]);
     } else if (is("led_Settings_%s")) {
         ShowSection(LedSectionItem(), &tabs_[kLedTab]);
-    } else if (int r = NumberIn(*this, name, "reset_data_%s_%d", 1, 3)) {
-        RequestWrite(d_.resetOperations[r - 1]);
+    } else if (int r = NumberIn(*this, name, d_.resetButtonPattern, 1, 3)) {
+        if (d_.resetFileFromButton) {
+            SetFilePath(DefaultConfigurationPath(d_.variant, r));
+            RequestWrite(d_.resetOperations[0]);
+        } else {
+            RequestWrite(d_.resetOperations[r - 1]);
+        }
     } else if (is("save_data_%s")) {
         SaveToFile();
     } else if (is("import_data_%s")) {
@@ -135,7 +140,7 @@ bool MousePage::OnSelectChanged(const std::string& name, ui::CControlUI* sender)
         StateChanged(op::kStages);
         return true;
     }
-    if (int n = NumberIn(*this, name, "option_profile%d_%s", 1, 3)) {
+    if (int n = NumberIn(*this, name, "option_profile%d_%s", 1, d_.profileOptions)) {
         if (!selected) return true;
         state_.activeProfile = n - 1;
         RefreshKeyLabels();
@@ -163,8 +168,8 @@ bool MousePage::OnSelectChanged(const std::string& name, ui::CControlUI* sender)
         state_.brightness = ui::EqualsNoCase(name, Name("result_LED_light_all_%s")) ? 1 : 0;
         StateChanged(op::kLed);
     } else {
-        for (int mode = 0; mode < static_cast<int>(kLedModeOptions.size()); ++mode) {
-            if (!ui::EqualsNoCase(name, Name(kLedModeOptions[mode]))) continue;
+        for (int mode = 0; mode < static_cast<int>(d_.ledModeOptions.size()); ++mode) {
+            if (!ui::EqualsNoCase(name, Name(d_.ledModeOptions[mode]))) continue;
             if (!selected) return true;
             state_.ledMode = mode;
             StateChanged(op::kLed);

@@ -164,7 +164,8 @@ void MousePage::RefreshPointer() {
 
 void MousePage::RefreshLed() {
     Check(Find(state_.brightness == 1 ? "result_LED_light_all_%s" : "result_LED_light_half_%s"), true);
-    if (state_.ledMode >= 0 && state_.ledMode < static_cast<int>(kLedModeOptions.size())) Check(Find(kLedModeOptions[state_.ledMode]), true);
+    if (state_.ledMode >= 0 && state_.ledMode < static_cast<int>(d_.ledModeOptions.size()))
+        Check(Find(d_.ledModeOptions[state_.ledMode]), true);
     if (auto* speed = dynamic_cast<ui::CProgressUI*>(Find("result_mode_speed_%s"))) speed->SetValue(state_.ledSpeed);
     if (stripEditor_ && state_.stripModel != 0) stripEditor_->Refresh();
 }
@@ -196,7 +197,8 @@ void MousePage::RefreshProfileChoice() {
     const int profiles = state_.Profiles();
     for (int n = 1; n <= kMaxProfiles; ++n) {
         if (ui::CControlUI* tab = Find("profile%d_%s", n)) tab->SetVisible(n <= profiles);
-        if (ui::CControlUI* option = Find("option_profile%d_%s", n)) option->SetVisible(n <= profiles);
+        if (ui::CControlUI* option = Find("option_profile%d_%s", n))
+            option->SetVisible(n <= profiles && n <= d_.profileOptions);
     }
 }
 

@@ -317,6 +317,9 @@ TEST_F(BuilderTest, SubstituteVariables) {
         {"${A}", "1"},                      // names ignore case
         {"${empty}!", "!"},                 // an empty value is still a value
         {"${b}", "${b}"},                   // unknown names stay as written
+        {"${b:standard}", "standard"},      // ... unless they name a fallback
+        {"${a:standard}", "1"},             // a set name wins over its fallback
+        {"${empty:x}", ""},
         {"${a", "${a"},                     // unterminated reference stays
         {"$a}{a}", "$a}{a}"},               // not references at all
     };

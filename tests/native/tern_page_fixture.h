@@ -32,8 +32,8 @@ using Lines = std::vector<std::string>;
 class MainWindowTest : public mousetest::EmulatedMouseTest {
 public:
     // Creates the main window; its first layout reads every device.
-    void OpenWindow() {
-        ui::CResourceManager::Instance().SetResourcePath(HALVOREN_FIXTURES_DIR "/../../skin/");
+    void OpenWindow(const std::string& skinFolder = HALVOREN_FIXTURES_DIR "/../../skin/") {
+        ui::CResourceManager::Instance().SetResourcePath(skinFolder);
         platform::FileDialogScript() = {};
         // The macro folder (beside the temp folder) is the test's own and starts empty.
         setenv("HALVOREN_NATIVE_TEMP", (files_ / "Temp").c_str(), 1);

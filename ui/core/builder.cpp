@@ -56,8 +56,12 @@ std::string SubstituteVariables(std::string_view text, const std::map<std::strin
         const std::size_t end = text.find('}', start + 2);
         if (end == std::string_view::npos) break;
         out.append(text.substr(i, start - i));
-        auto it = vars.find(ToLowerAscii(text.substr(start + 2, end - start - 2)));
+        // "${name:fallback}" gives the fallback when the include does not set the name.
+        const std::string_view inner = text.substr(start + 2, end - start - 2);
+        const std::size_t colon = inner.find(':');
+        auto it = vars.find(ToLowerAscii(inner.substr(0, colon)));
         if (it != vars.end()) out += it->second;
+        else if (colon != std::string_view::npos) out.append(inner.substr(colon + 1));
         else out.append(text.substr(start, end + 1 - start));
         i = end + 1;
     }
