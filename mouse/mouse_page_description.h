@@ -58,6 +58,9 @@ struct MousePageDescription {
     // The operations of a configuration saved to or loaded from a file.
     int saveOperation = op::kSaveImage;
     int importOperation = op::kImportImage;
+    // Written between the sender's name and the type of each notification in the debugger
+    // output.
+    std::string_view notifySeparator = "----";
 };
 
 inline constexpr MousePageDescription kTernPage{
@@ -72,5 +75,11 @@ inline constexpr MousePageDescription kHeronPage{
 inline constexpr MousePageDescription kHeronDriverPage{
     halvoren::Variant::Heron_Driver, "XML\\MousePage_Heron_Driver.xml", nullptr, nullptr, {1, 4, 5}, false, 1, "", false,
     2, 3};
+
+// The Avocet: two profiles, factory resets 9, 14, 15 (12 and 13 are its key-switch modes
+// and random time); it comes back from a restart as a new arrival.
+inline constexpr MousePageDescription kAvocetPage{
+    halvoren::Variant::Avocet, "XML\\MousePage_Avocet.xml", &halvoren::SkinConfig::vidAvocet, &halvoren::SkinConfig::pidAvocet,
+    {9, 14, 15}, false, 1, "", false, op::kSaveImage, op::kImportImage, "********"};
 
 } // namespace mouse
