@@ -12,8 +12,9 @@ trace="$HV_WORK/trace.txt"
 
 hv_start
 hv_wait_control tab_switch || fail "main window did not appear"
-hv_click device_combo && sleep 0.4 && hv_click device_item_avocet || fail "cannot choose the Avocet"
 hv_wait_field device_Mouse_Avocet_page enabled 1 100 || fail "the Avocet page did not come alive"
+hv_click device_combo && sleep 0.4 && hv_click device_item_avocet || fail "cannot choose the Avocet"
+hv_wait_field tab_switch value 5 || fail "the device selector did not show the Avocet page"
 hv_wait_control advanced_Settings_Avocet || fail "the Avocet page is not shown"
 hv_click advanced_Settings_Avocet || fail "cannot open the performance section"
 hv_wait_control result_DPI3_slider_Avocet || fail "the stage sliders are not shown"
