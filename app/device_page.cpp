@@ -3,6 +3,7 @@
 #include "app/device_open.h"
 #include "app/main_frame.h"
 #include "keyboard/keyboard_page.h"
+#include "mouse/mouse_page_avocet.h"
 #include "mouse/mouse_page_heron.h"
 #include "mouse/mouse_page_plover.h"
 #include "mouse/mouse_page_tern.h"
@@ -95,6 +96,7 @@ DevicePage* CreateDevicePage(const std::string& className, MainFrame* owner) {
         if (v.variant == Variant::Heron) return new mouse::CDialogMouseHeronSetting(owner);
         if (v.variant == Variant::Heron_Driver) return new mouse::CDialogMouseHeronDriverSetting(owner);
         if (v.variant == Variant::Plover) return new mouse::CDialogMousePloverSetting(owner);
+        if (v.variant == Variant::Avocet) return new mouse::CDialogMouseAvocetSetting(owner);
         return new PlaceholderPage(owner, v.variant);
     }
     return nullptr;

@@ -26,6 +26,9 @@ public:
     // Stores the slots of a preset and writes them to the device, lowest first, as a
     // device job after the one running (never dropped). `slots` holds range.count records.
     virtual void SaveFireSlots(halvoren::fire::SlotRange range, std::vector<FireMacroEntry> slots) = 0;
+    // The second profile's keys that play the preset (0-based) keep the pointer left or
+    // not from now on: they are rewritten and written to the device as a job.
+    virtual void RewriteFireKeys(int preset, bool keepLeft) = 0;
 };
 
 } // namespace mouse

@@ -98,9 +98,21 @@ ui::CControlUI* FireKeyPage::FindNamed(const std::string& name) const {
     return FindInTree(const_cast<FireKeyPage*>(this), name);
 }
 
-ui::CControlUI* FireKeyPage::Field(fire::Field field, int segment) const {
-    return FindNamed(fire::SegmentControlName(field, segment, suffix_));
+std::string FireKeyPage::FieldName(fire::Field field, int segment) const {
+    const std::string numbered = fire::SegmentControlName(field, segment, suffix_);
+    if (!FireEditorVariantOf(variant_)->unnumberedFields) return numbered;
+    if (field == fire::Field::Count) return "result_fire_count_" + suffix_;
+    // The numbered name without its segment number.
+    const std::string number = std::to_string(segment) + "_" + suffix_;
+    return numbered.substr(0, numbered.size() - number.size()) + "_" + suffix_;
 }
+
+std::string FireKeyPage::ColourName(int segment) const {
+    if (FireEditorVariantOf(variant_)->unnumberedFields) return "result_fire_color_" + suffix_;
+    return fire::ColourControlName(segment, suffix_);
+}
+
+ui::CControlUI* FireKeyPage::Field(fire::Field field, int segment) const { return FindNamed(FieldName(field, segment)); }
 
 void FireKeyPage::ShowNothing() {
     for (int segment = 1; segment <= fire::kMaxSegments; ++segment)
@@ -143,7 +155,7 @@ bool FireKeyPage::Load(int preset) {
         show(fire::Field::Time, scan.time, scan.HasTime());
         show(fire::Field::XAdjust, slot.xAdjust, true);
         show(fire::Field::YAdjust, slot.yAdjust, true);
-        if (ui::CControlUI* colour = FindNamed(fire::ColourControlName(segment, suffix_)))
+        if (ui::CControlUI* colour = FindNamed(ColourName(segment)))
             colour->SetBkColor(Opaque(slot.red, slot.green, slot.blue));
     }
     showing_ = false;
@@ -178,13 +190,17 @@ void FireKeyPage::Notify(ui::TNotifyUI& msg) {
             return;
         }
         for (int segment = 1; segment <= fire::kMaxSegments; ++segment)
-            if (ui::EqualsNoCase(name, fire::ColourControlName(segment, suffix_))) PickColour(segment);
+            if (ui::EqualsNoCase(name, ColourName(segment))) PickColour(segment);
     } else if (ui::EqualsNoCase(msg.sType, ui::notify::TextChanged)) {
         if (!showing_) OnTextChanged(msg.pSender);
     } else if (ui::EqualsNoCase(msg.sType, ui::notify::SelectChanged)) {
         // The flag is the program's (new fire-macro assignments take it), not the device's.
         if (ui::EqualsNoCase(name, "keep_left_check_" + suffix_) && !showing_)
-            if (auto* box = dynamic_cast<ui::CCheckBoxUI*>(msg.pSender)) FireKeepLeft(variant_) = box->IsChecked() ? 1 : 0;
+            if (auto* box = dynamic_cast<ui::CCheckBoxUI*>(msg.pSender)) {
+                FireKeepLeft(variant_) = box->IsChecked() ? 1 : 0;
+                if (FireEditorVariantOf(variant_)->keepLeftRewritesKeys && preset_ >= 0)
+                    host_.RewriteFireKeys(preset_, box->IsChecked());
+            }
     }
 }
 
@@ -210,7 +226,7 @@ void FireKeyPage::OnTextChanged(ui::CControlUI* sender) {
 
 void FireKeyPage::PickColour(int segment) {
     if (preset_ < 0 || segment > range_.count) return;
-    ui::CControlUI* button = FindNamed(fire::ColourControlName(segment, suffix_));
+    ui::CControlUI* button = FindNamed(ColourName(segment));
     if (!button) return;
     std::uint32_t colour = button->GetBkColor() | 0xFF000000u;
     lighting::ColorPicker picker(host_.FireOwnerWindow());
@@ -238,7 +254,7 @@ void FireKeyPage::Save() {
         v.xAdjust = FieldValue(fire::Field::XAdjust, segment).value_or(current.xAdjust);
         v.yAdjust = FieldValue(fire::Field::YAdjust, segment).value_or(current.yAdjust);
         v.red = current.red, v.green = current.green, v.blue = current.blue;
-        if (ui::CControlUI* colour = FindNamed(fire::ColourControlName(segment, suffix_))) {
+        if (ui::CControlUI* colour = FindNamed(ColourName(segment))) {
             const ui::Color c = colour->GetBkColor();
             v.red = (c >> 16) & 0xFF, v.green = (c >> 8) & 0xFF, v.blue = c & 0xFF;
         }

@@ -53,6 +53,9 @@ private:
     void PickColour(int segment);
     void Save();
     std::optional<int> FieldValue(halvoren::fire::Field field, int segment) const;
+    // The control names of a segment's fields and colour, as this mouse's skin has them.
+    std::string FieldName(halvoren::fire::Field field, int segment) const;
+    std::string ColourName(int segment) const;
 
     ui::CPaintManagerUI* pm_;
     Variant variant_;

@@ -17,7 +17,8 @@ constexpr std::array<FireEditorVariant, 3> kFireEditors = {{
     {Variant::Tern, fire::PresetLayout::WideLastPresets, fire::PresetLayout::OneSlotEach, "XML\\FireKeyEdit_Tern.xml"},
     {Variant::Plover, fire::PresetLayout::WideLastPresets, fire::PresetLayout::WideLastPresets,
      "XML\\FireKeyEdit_Plover.xml"},
-    {Variant::Avocet, fire::PresetLayout::OneSlotEach, fire::PresetLayout::OneSlotEach, "XML\\FireKeyEdit_Avocet.xml"},
+    {Variant::Avocet, fire::PresetLayout::OneSlotEach, fire::PresetLayout::OneSlotEach, "XML\\FireKeyEdit_Avocet.xml", true,
+     true},
 }};
 
 int SignedByte(Byte b) { return static_cast<signed char>(b); }

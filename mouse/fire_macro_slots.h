@@ -19,6 +19,11 @@ struct FireEditorVariant {
     halvoren::fire::PresetLayout layout;      // the standard model
     halvoren::fire::PresetLayout stripLayout; // the LED-strip model (Tern only)
     std::string_view skin;                    // the editor's own skin file
+    // One segment whose field names carry no segment number ("result_fire_count_Avocet").
+    bool unnumberedFields = false;
+    // Turning keep-left on or off also rewrites the second profile's keys that play the
+    // preset shown.
+    bool keepLeftRewritesKeys = false;
 };
 
 // The row of a mouse; nothing for a mouse without this editor.

@@ -176,7 +176,7 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
         return;
     }
     const std::string& name = msg.pSender->GetName();
-    ui::DebugLog(name + "----" + type);
+    ui::DebugLog(name + std::string(d_.notifySeparator) + type);
     // Only the page's own controls concern it (the other pages share the manager).
     if (!Find(name)) return;
     if (OnOwnControlEvent(msg)) return;

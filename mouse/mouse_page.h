@@ -69,6 +69,7 @@ public:
     bool FireSavesPending() const override;
     ui::NativeHandle FireOwnerWindow() const override;
     void SaveFireSlots(halvoren::fire::SlotRange range, std::vector<FireMacroEntry> slots) override;
+    void RewriteFireKeys(int preset, bool keepLeft) override; // mouse_page_keys.cpp
 
     // --- what the LED strip editor asks of the page (mouse_page_macros.cpp) ---
     void RequestStripWrite(const lighting::StripWrite& write) override;
@@ -103,6 +104,7 @@ protected:
     static void ChangeReport(int* profile, int* stage, void* context);
     virtual void RefreshLed();
     void RefreshStages();
+    void RefreshFirePresets();
     void OnDeviceChange(int profile, int stage);
     // The stage the device reported is in the state: show it (the Heron family waits a
     // little first).
@@ -155,7 +157,6 @@ private:
     void SelectProfile(int profile, LookedButton* clickedTab, bool write);
     void RefreshKeyLabels();
     void RefreshProfileChoice();
-    void RefreshFirePresets();
     void RefreshPointer();
     void RefreshButtonSwitches();
     void SoftRefresh();
@@ -194,6 +195,8 @@ private:
 
     // The key dialog of a key button (0-based); a confirmed change is queued as a job.
     void OpenKeyEdit(int keyIndex);
+    // Runs the queued key changes as one device job after the current one.
+    void StartKeyEdits();
     // Worker: the queued key changes, in order; false when the device refused a call.
     bool RunKeyEdits(TernFamilyDevice& device);
     std::deque<KeyEditJob> keyEdits_; // under jobInputsMutex_

@@ -70,6 +70,9 @@ struct MousePageDescription {
     std::string_view notConnectedTextId = {};
     // Profile options of the single-label mode ("option_profile1_<word>" ..).
     int profileOptions = 3;
+    // Written between the sender's name and the type of each notification in the debugger
+    // output.
+    std::string_view notifySeparator = "----";
 };
 
 inline constexpr MousePageDescription kTernPage{
@@ -106,5 +109,25 @@ inline constexpr MousePageDescription kHeronPage{
 inline constexpr MousePageDescription kHeronDriverPage{
     halvoren::Variant::Heron_Driver, "XML\\MousePage_Heron_Driver.xml", nullptr, nullptr, {1, 4, 5}, false, 1, "", false,
     2, 3};
+
+// The Avocet: two profiles, factory resets 9, 14, 15 (12 and 13 are its key-switch modes
+// and random time); it comes back from a restart as a new arrival.
+inline constexpr MousePageDescription kAvocetPage{halvoren::Variant::Avocet,
+                                                  "XML\\MousePage_Avocet.xml",
+                                                  &halvoren::SkinConfig::vidAvocet,
+                                                  &halvoren::SkinConfig::pidAvocet,
+                                                  {9, 14, 15},
+                                                  false,
+                                                  1,
+                                                  "",
+                                                  false,
+                                                  op::kSaveImage,
+                                                  op::kImportImage,
+                                                  kLedModeOptions,
+                                                  "reset_data_%s_%d",
+                                                  false,
+                                                  "avocet.connect_error",
+                                                  2,
+                                                  "********"};
 
 } // namespace mouse

@@ -9,6 +9,7 @@
 #include "keys/key_edit_dialog.h"
 #include "macro/macro_collections.h"
 #include "mouse/fire_key_page.h"
+#include "mouse/fire_macro_slots.h"
 #include "mouse/mouse_page.h"
 #include "ui/core/resource_manager.h"
 #include "ui/core/utf8.h"
@@ -34,7 +35,9 @@ std::optional<halvoren::KeyEditChoice> MousePage::ChooseKeyFunction(int keyIndex
     c.activeProfile = profile;
     c.stripModel = state_.stripModel != 0;
     c.fireMacroSection = state_.fireMacroSupport != 0;
-    c.fireMacro.stripModel = c.stripModel;
+    // A preset plays one slot where the mouse keeps one slot per preset (the strip model,
+    // the Avocet).
+    c.fireMacro.stripModel = PresetLayoutOf(state_) == halvoren::fire::PresetLayout::OneSlotEach;
     c.fireMacro.sevenPresets = state_.sevenFireMacros != 0;
     c.fireMacro.parameter = state_.fireMacroParameter;
     c.fireMacro.keepLeft = FireKeepLeft(d_.variant) != 0;
@@ -81,6 +84,26 @@ void MousePage::OpenKeyEdit(int keyIndex) {
         std::lock_guard lock(jobInputsMutex_);
         keyEdits_.push_back(std::move(job));
     }
+    StartKeyEdits();
+}
+
+void MousePage::RewriteFireKeys(int preset, bool keepLeft) {
+    if (connected != 1 || !state_.HasKeyTable(1)) return;
+    const auto p1 = static_cast<Byte>(preset | (keepLeft ? 0x10 : 0));
+    bool queued = false;
+    {
+        std::lock_guard lock(jobInputsMutex_);
+        for (const KeySlot& s : state_.keyTables[1]) {
+            if (s.kind != halvoren::assign::kTernFireMacro || (s.b1 & 0x0F) != preset) continue;
+            keyEdits_.push_back({1, s.keyIndex, {s.kind, p1, s.b2, s.b3}, std::nullopt, std::nullopt});
+            queued = true;
+        }
+    }
+    if (queued) StartKeyEdits();
+}
+
+void MousePage::StartKeyEdits() {
+    if (!owner_) return;
     const int index = Info().index;
     owner_->WhenIdle(this, [this, index] {
         bool due;

@@ -1,0 +1,65 @@
+// The Avocet mouse page: the shared mouse page with the Avocet's own controls, the
+// lighting modes its skin numbers, the random time between macro repeats, the key-switch
+// modes, and a device that comes back from a restart as a new arrival.
+#pragma once
+
+#include <mutex>
+#include <vector>
+
+#include "mouse/avocet_key_switch.h"
+#include "mouse/mouse_page.h"
+
+namespace mouse {
+
+// The Avocet's own write operations.
+namespace avocet_op {
+inline constexpr int kKeySwitchModes = 12;
+inline constexpr int kRandomTime = 13;
+} // namespace avocet_op
+
+// The random time the mouse stores: 0 is off, at most 255.
+inline constexpr int kMaxRandomTime = 255;
+// What the edit shows when the user turns the random time on.
+inline constexpr int kRandomTimeWhenTurnedOn = 10;
+// The random time for what the user typed: above the maximum becomes the maximum,
+// nothing or 0 becomes 1 (turning it off is the check box's job).
+int RandomTimeForText(const std::string& text);
+
+// The lighting mode an option stands for: the number in its user data, 0 without one.
+int LedModeOfUserData(const std::string& userData);
+
+class CDialogMouseAvocetSetting : public MousePage {
+public:
+    explicit CDialogMouseAvocetSetting(halvoren::MainFrame* owner);
+
+    bool ConnectAndRead() override;
+    void Write(int operation) override;
+    // While the mouse restarts it counts as gone, whatever it answers: its removal then
+    // shows it gone and its arrival reads it again.
+    bool Probe() override { return !awaitingRestart_ && MousePage::Probe(); }
+
+protected:
+    void Refresh() override;
+    void RefreshLed() override;
+    void StateChanged(int operation) override;
+    void OnDeviceRestarting(int operation) override;
+    bool OnOwnNotification(const ui::TNotifyUI& msg) override;
+    bool OnOwnControlEvent(ui::TNotifyUI& msg) override;
+
+private:
+    void RefreshRandomTime();
+    void RefreshKeySwitches();
+    void OnKeySwitchClicked(int clicked);
+    void OnRandomTimeCheck(bool on);
+    void OnRandomTimeEdit(ui::CControlUI* edit);
+    // Worker: the combos and the key slots the key-switch rules changed.
+    bool WriteKeySwitchModes(TernFamilyDevice& device);
+    void TakeLedRateFlag();
+
+    // The key slots (profile, key index) the key-switch changes altered, for the worker's
+    // next write.
+    std::mutex keySwitchMutex_;
+    std::vector<std::pair<int, int>> keySwitchSlots_; // under keySwitchMutex_
+};
+
+} // namespace mouse
