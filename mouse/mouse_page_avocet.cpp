@@ -9,7 +9,6 @@
 #include "ui/core/debug_log.h"
 #include "ui/core/edit.h"
 #include "ui/core/markup.h"
-#include "ui/core/resource_manager.h"
 #include "ui/core/slider.h"
 
 namespace mouse {
