@@ -15,6 +15,11 @@ using mouse::ImageResult;
 
 namespace {
 
+// How the tool waits for a Tern-family mouse to come back from its restart.
+constexpr unsigned kRestartSettleMs = 300;
+constexpr unsigned kRestartPollMs = 100;
+constexpr unsigned kRestartWaitMs = 10000;
+
 // The Heron Driver keeps its lighting block in the macro folder, the program's as well.
 std::string BlockFolder() { return MacroFolderFor(platform::TempFolder(), platform::LocalAppDataFolder()); }
 
@@ -63,8 +68,17 @@ ImageResult ProgramDevices::Write(Variant device, const ConfigurationImage& imag
         return keyboard.Open() ? keyboard.WriteImage(image) : ImageResult::DeviceOpenFailed;
     }
     mouse::MouseDeviceState& state = mouse::MouseState(device);
+    // The Heron family's write waits for the mouse to answer again by itself.
     if (state.traits().family == mouse::MouseFamily::Heron) return mouse::HeronFamilyDevice(state, BlockFolder()).WriteImage(image, marker);
-    return mouse::TernFamilyDevice(state).WriteImage(image, marker);
+    mouse::TernFamilyDevice mouse(state);
+    const ImageResult r = mouse.WriteImage(image, marker);
+    // A Tern-family mouse restarts with its new image: the command ends when it answers
+    // again, so the next command finds it there.
+    if (r == ImageResult::Ok) {
+        platform::SleepMs(kRestartSettleMs);
+        for (unsigned waited = 0; waited < kRestartWaitMs && !mouse.Open(); waited += kRestartPollMs) platform::SleepMs(kRestartPollMs);
+    }
+    return r;
 }
 
 ImageResult ProgramDevices::WriteImage(Variant device, const std::vector<std::uint8_t>& bytes) {

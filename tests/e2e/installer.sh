@@ -30,7 +30,7 @@ hv_fresh_devices
 
 wine "$setup" /S || fail "the silent install failed"
 /usr/lib/wine/wineserver -w
-for f in Halvoren.exe Uninstall.exe devsim_engine.dll Corvantis_Tern.dll KVMXTernBData_Cfg1.bin \
+for f in Halvoren.exe halvoren-cli.exe Uninstall.exe devsim_engine.dll Corvantis_Tern.dll KVMXTernBData_Cfg1.bin \
          res/Skin/XML/main_frame.xml res/Skin/Languages/French.xml; do
     [ -f "$app/$f" ] || fail "not installed: $f"
 done
