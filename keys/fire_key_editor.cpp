@@ -8,7 +8,6 @@ namespace halvoren::fire {
 namespace {
 
 constexpr std::uint8_t kLoopStep = 0xFD;
-constexpr std::uint8_t kMoveStep = 0x04;
 constexpr std::uint8_t kDelayStep = 0xFE;
 
 int Signed(std::uint8_t b) { return static_cast<std::int8_t>(b); }
@@ -43,40 +42,41 @@ int VisibleSegments(const SlotRange& range, bool sevenPresetOption) {
     return sevenPresetOption ? std::min(range.count, 1) : range.count;
 }
 
-ScannedSteps ScanSteps(const Steps& steps) {
+ScannedSteps ScanSteps(const Steps& steps, const StepFormat& format) {
     ScannedSteps s;
+    const int moveBytes = format.moveHasX ? 2 : 1;
     bool movementSeen = false;
     int i = 0;
     while (i < kStepBytes) {
         const int left = kStepBytes - i - 1; // bytes after the step's first byte
-        switch (steps[i]) {
-        case kMoveStep:
-            if (left < 2) return s;
-            s.x = Signed(steps[i + 1]);
-            s.y = Signed(steps[i + 2]);
-            s.xAt = i + 1;
+        const std::uint8_t code = steps[i];
+        if (code == format.moveStep) {
+            if (left < moveBytes) return s;
+            if (format.moveHasX) {
+                s.x = Signed(steps[i + 1]);
+                s.xAt = i + 1;
+            }
+            s.y = Signed(steps[i + moveBytes]);
+            s.yAt = i + moveBytes;
             movementSeen = true;
-            i += 3;
-            break;
-        case kLoopStep:
+            i += 1 + moveBytes;
+        } else if (code == kLoopStep) {
             if (left < 1) return s;
-            s.count = steps[i + 1];
+            s.count = steps[i + 1] + format.countShownOffset;
             s.countAt = i + 1;
             i += 2;
-            break;
-        case kDelayStep:
-            if (left < 2) return s;
+        } else if (code == kDelayStep) {
+            if (left < format.delayBytes) return s;
             // Only the delay after a movement is the shoot time; others pace the loop.
             if (movementSeen) {
-                s.time = steps[i + 1] * 256 + steps[i + 2];
+                const int raw = format.delayBytes == 2 ? steps[i + 1] * 256 + steps[i + 2] : steps[i + 1];
+                s.time = raw * format.delayUnitMs;
                 s.timeAt = i + 1;
                 movementSeen = false;
             }
-            i += 3;
-            break;
-        default:
+            i += 1 + format.delayBytes;
+        } else {
             i += 1;
-            break;
         }
     }
     return s;
@@ -104,8 +104,8 @@ FieldCheck CheckField(Field field, int typed, int partner, const Limits& limits)
     switch (field) {
     case Field::Count:
         if (typed > limits.countMax) return corrected(limits.countMax);
-        // A negative count would be stored as its low byte, a count the user never typed.
-        if (typed < 0) return corrected(0);
+        // Below the least count the byte would wrap round to a count the user never typed.
+        if (typed < limits.countMin) return corrected(limits.countMin);
         break;
     case Field::X:
     case Field::XAdjust:
@@ -124,37 +124,46 @@ FieldCheck CheckField(Field field, int typed, int partner, const Limits& limits)
     return {true, typed};
 }
 
-FireSlot BuildSlot(const FireSlot& current, const SegmentValues& values) {
+FireSlot BuildSlot(const FireSlot& current, const SegmentValues& values, const StepFormat& format) {
     FireSlot out = current;
     out.xAdjust = Signed(LowByte(values.xAdjust));
     out.yAdjust = Signed(LowByte(values.yAdjust));
     out.red = Clamp(values.red, 0, 255);
     out.green = Clamp(values.green, 0, 255);
     out.blue = Clamp(values.blue, 0, 255);
-    const ScannedSteps at = ScanSteps(current.steps);
-    if (values.count && at.HasCount()) out.steps[at.countAt] = LowByte(*values.count);
-    if (at.HasMovement()) {
-        if (values.x) out.steps[at.xAt] = LowByte(*values.x);
-        if (values.y) out.steps[at.xAt + 1] = LowByte(*values.y);
-    }
+    out.stop = values.stop != 0 ? 1 : 0;
+    const ScannedSteps at = ScanSteps(current.steps, format);
+    if (values.count && at.HasCount()) out.steps[at.countAt] = LowByte(*values.count - format.countShownOffset);
+    if (values.x && at.xAt != kNotFound) out.steps[at.xAt] = LowByte(*values.x);
+    if (values.y && at.HasMovement()) out.steps[at.yAt] = LowByte(*values.y);
     if (values.time && at.HasTime()) {
-        out.steps[at.timeAt] = LowByte(*values.time >> 8);
-        out.steps[at.timeAt + 1] = LowByte(*values.time);
+        const int stored = *values.time / format.delayUnitMs;
+        if (format.delayBytes == 2) {
+            out.steps[at.timeAt] = LowByte(stored >> 8);
+            out.steps[at.timeAt + 1] = LowByte(stored);
+        } else {
+            out.steps[at.timeAt] = LowByte(stored);
+        }
     }
     return out;
 }
 
-std::string SegmentControlName(Field field, int segment, std::string_view suffix) {
+std::string SegmentControlName(Field field, int segment, std::string_view suffix, const FieldNames& names) {
     std::string_view stem;
     switch (field) {
-    case Field::Count: stem = "result_fire_gun_count"; break;
-    case Field::X: stem = "result_fire_X_Value"; break;
-    case Field::XAdjust: stem = "result_fire_X_Adjustment_Value"; break;
-    case Field::Y: stem = "result_fire_Y_Value"; break;
-    case Field::YAdjust: stem = "result_fire_Y_Adjustment_Value"; break;
-    case Field::Time: stem = "result_fire_shoot_time_Value"; break;
+    case Field::Count: stem = names.count; break;
+    case Field::X: stem = names.x; break;
+    case Field::XAdjust: stem = names.xAdjust; break;
+    case Field::Y: stem = names.y; break;
+    case Field::YAdjust: stem = names.yAdjust; break;
+    case Field::Time: stem = names.time; break;
     }
+    if (stem.empty()) return {};
     return std::string(stem) + std::to_string(segment) + "_" + std::string(suffix);
+}
+
+std::string StopControlName(int segment, std::string_view suffix) {
+    return "fire_stop_check_" + std::to_string(segment) + "_" + std::string(suffix);
 }
 
 std::string ColourControlName(int segment, std::string_view suffix) {

@@ -24,7 +24,8 @@ public:
     // The window the colour picker is owned by (may be null).
     virtual ui::NativeHandle FireOwnerWindow() const = 0;
     // Stores the slots of a preset and writes them to the device, lowest first, as a
-    // device job after the one running (never dropped). `slots` holds range.count records.
+    // device job after the one running (never dropped); the Heron's page puts them into its
+    // library's copy at once instead, for its write button. `slots` holds range.count records.
     virtual void SaveFireSlots(halvoren::fire::SlotRange range, std::vector<FireMacroEntry> slots) = 0;
     // The second profile's keys that play the preset (0-based) keep the pointer left or
     // not from now on: they are rewritten and written to the device as a job.

@@ -65,7 +65,8 @@ FireKeyPage* CreateFireKeyEditor(std::string_view className, ui::CPaintManagerUI
 }
 
 FireKeyPage::FireKeyPage(ui::CPaintManagerUI* pm, Variant variant, FireKeyHost& host)
-    : pm_(pm), variant_(variant), host_(host), suffix_(halvoren::InfoOf(variant).name) {
+    : pm_(pm), variant_(variant), editor_(*FireEditorVariantOf(variant)), host_(host),
+      suffix_(halvoren::InfoOf(variant).name) {
     Build();
     if (pm_) pm_->AddNotifier(this);
 }
@@ -75,9 +76,8 @@ FireKeyPage::~FireKeyPage() {
 }
 
 void FireKeyPage::Build() {
-    const FireEditorVariant* v = FireEditorVariantOf(variant_);
     ui::CDialogBuilder builder;
-    if (ui::CControlUI* content = builder.Create(std::string(v->skin), nullptr, pm_)) Add(content);
+    if (ui::CControlUI* content = builder.Create(std::string(editor_.skin), nullptr, pm_)) Add(content);
     for (const std::string& error : builder.Errors()) ui::DebugLog(error);
     for (int segment = 1; segment <= fire::kMaxSegments; ++segment)
         for (fire::Field f : kFields)
@@ -99,20 +99,28 @@ ui::CControlUI* FireKeyPage::FindNamed(const std::string& name) const {
 }
 
 std::string FireKeyPage::FieldName(fire::Field field, int segment) const {
-    const std::string numbered = fire::SegmentControlName(field, segment, suffix_);
-    if (!FireEditorVariantOf(variant_)->unnumberedFields) return numbered;
+    const std::string numbered = fire::SegmentControlName(field, segment, suffix_, editor_.names);
+    if (!editor_.unnumberedFields || numbered.empty()) return numbered;
     if (field == fire::Field::Count) return "result_fire_count_" + suffix_;
     // The numbered name without its segment number.
     const std::string number = std::to_string(segment) + "_" + suffix_;
     return numbered.substr(0, numbered.size() - number.size()) + "_" + suffix_;
 }
 
+ui::CCheckBoxUI* FireKeyPage::StopBox(int segment) const {
+    if (!editor_.stopFlag) return nullptr;
+    return dynamic_cast<ui::CCheckBoxUI*>(FindNamed(fire::StopControlName(segment, suffix_)));
+}
+
 std::string FireKeyPage::ColourName(int segment) const {
-    if (FireEditorVariantOf(variant_)->unnumberedFields) return "result_fire_color_" + suffix_;
+    if (editor_.unnumberedFields) return "result_fire_color_" + suffix_;
     return fire::ColourControlName(segment, suffix_);
 }
 
-ui::CControlUI* FireKeyPage::Field(fire::Field field, int segment) const { return FindNamed(FieldName(field, segment)); }
+ui::CControlUI* FireKeyPage::Field(fire::Field field, int segment) const {
+    const std::string name = FieldName(field, segment);
+    return name.empty() ? nullptr : FindNamed(name);
+}
 
 void FireKeyPage::ShowNothing() {
     for (int segment = 1; segment <= fire::kMaxSegments; ++segment)
@@ -140,8 +148,9 @@ bool FireKeyPage::Load(int preset) {
     for (int segment = 1; segment <= fire::kMaxSegments; ++segment) {
         if (ui::CControlUI* box = Find("fire_segment" + std::to_string(segment))) box->SetVisible(segment <= visible);
         if (segment > range_.count) continue;
-        const fire::FireSlot slot = ToFireSlot(s.fireMacros[static_cast<std::size_t>(range_.first + segment - 1)]);
-        const fire::ScannedSteps scan = fire::ScanSteps(slot.steps);
+        const fire::FireSlot slot =
+            ToFireSlot(s.fireMacros[static_cast<std::size_t>(range_.first + segment - 1)], variant_);
+        const fire::ScannedSteps scan = fire::ScanSteps(slot.steps, editor_.steps);
         auto show = [&](fire::Field f, int value, bool found) {
             if (ui::CControlUI* c = Field(f, segment)) {
                 // An unchanged text is left alone, so the caret of the field being typed in stays.
@@ -150,11 +159,12 @@ bool FireKeyPage::Load(int preset) {
             }
         };
         show(fire::Field::Count, scan.count, scan.HasCount());
-        show(fire::Field::X, scan.x, scan.HasMovement());
+        show(fire::Field::X, scan.x, scan.xAt != fire::kNotFound);
         show(fire::Field::Y, scan.y, scan.HasMovement());
         show(fire::Field::Time, scan.time, scan.HasTime());
         show(fire::Field::XAdjust, slot.xAdjust, true);
         show(fire::Field::YAdjust, slot.yAdjust, true);
+        if (ui::CCheckBoxUI* stop = StopBox(segment)) stop->SetCheck(slot.stop != 0, false);
         if (ui::CControlUI* colour = FindNamed(ColourName(segment)))
             colour->SetBkColor(Opaque(slot.red, slot.green, slot.blue));
     }
@@ -198,9 +208,11 @@ void FireKeyPage::Notify(ui::TNotifyUI& msg) {
         if (ui::EqualsNoCase(name, "keep_left_check_" + suffix_) && !showing_)
             if (auto* box = dynamic_cast<ui::CCheckBoxUI*>(msg.pSender)) {
                 FireKeepLeft(variant_) = box->IsChecked() ? 1 : 0;
-                if (FireEditorVariantOf(variant_)->keepLeftRewritesKeys && preset_ >= 0)
-                    host_.RewriteFireKeys(preset_, box->IsChecked());
+                if (editor_.keepLeftRewritesKeys && preset_ >= 0) host_.RewriteFireKeys(preset_, box->IsChecked());
             }
+        // The stop flag is the slot's own: it is saved like a field.
+        for (int segment = 1; segment <= fire::kMaxSegments && !showing_; ++segment)
+            if (StopBox(segment) == msg.pSender) Save();
     }
 }
 
@@ -213,7 +225,7 @@ void FireKeyPage::OnTextChanged(ui::CControlUI* sender) {
             int partner = 0;
             if (std::optional<fire::Field> p = PartnerOf(f))
                 partner = FieldValue(*p, segment).value_or(0);
-            const fire::FieldCheck check = fire::CheckField(f, *typed, partner);
+            const fire::FieldCheck check = fire::CheckField(f, *typed, partner, editor_.limits);
             if (!check.accepted) {
                 showing_ = true;
                 sender->SetText(std::to_string(check.corrected));
@@ -244,7 +256,8 @@ void FireKeyPage::Save() {
         FireKeepLeft(variant_) = keepLeft->IsChecked() ? 1 : 0;
     std::vector<FireMacroEntry> slots;
     for (int segment = 1; segment <= range_.count; ++segment) {
-        const fire::FireSlot current = ToFireSlot(s.fireMacros[static_cast<std::size_t>(range_.first + segment - 1)]);
+        const fire::FireSlot current =
+            ToFireSlot(s.fireMacros[static_cast<std::size_t>(range_.first + segment - 1)], variant_);
         fire::SegmentValues v;
         v.count = FieldValue(fire::Field::Count, segment);
         v.x = FieldValue(fire::Field::X, segment);
@@ -254,11 +267,13 @@ void FireKeyPage::Save() {
         v.xAdjust = FieldValue(fire::Field::XAdjust, segment).value_or(current.xAdjust);
         v.yAdjust = FieldValue(fire::Field::YAdjust, segment).value_or(current.yAdjust);
         v.red = current.red, v.green = current.green, v.blue = current.blue;
+        const ui::CCheckBoxUI* stop = StopBox(segment);
+        v.stop = stop ? (stop->IsChecked() ? 1 : 0) : current.stop;
         if (ui::CControlUI* colour = FindNamed(ColourName(segment))) {
             const ui::Color c = colour->GetBkColor();
             v.red = (c >> 16) & 0xFF, v.green = (c >> 8) & 0xFF, v.blue = c & 0xFF;
         }
-        slots.push_back(ToFireMacroEntry(fire::BuildSlot(current, v)));
+        slots.push_back(ToFireMacroEntry(fire::BuildSlot(current, v, editor_.steps), variant_));
     }
     host_.SaveFireSlots(range_, std::move(slots));
 }

@@ -1,7 +1,9 @@
 // The fire-key editor a mouse page embeds in its "Rapid fire" section: seven gun buttons
 // choose a preset, whose one to three slots show as segments of fields (count, X and Y
-// with their adjustments, shoot time, colour). Every accepted change is saved at once: the
-// preset's slots go to the host, which writes them to the device as a job.
+// with their adjustments, shoot time, colour; the Heron: stop box, count, Y and its
+// offset, delay, colour). Every accepted change is saved at once: the preset's slots go to
+// the host, which writes them to the device as a job (the Heron: into its library's copy,
+// which the page's write button commits).
 //
 // Values are corrected while the user types (see keys/fire_key_editor.h); a field whose
 // step is not in its slot is disabled, and a preset whose slots were not all read from the
@@ -15,11 +17,13 @@
 
 #include "keys/fire_key_editor.h"
 #include "mouse/fire_key_host.h"
+#include "mouse/fire_macro_slots.h"
 #include "ui/core/container.h"
 #include "ui/core/notify.h"
 
 namespace ui {
 class CPaintManagerUI;
+class CCheckBoxUI;
 }
 
 namespace mouse {
@@ -45,6 +49,8 @@ public:
     ui::CControlUI* Find(std::string_view baseName) const;
     ui::CControlUI* FindNamed(const std::string& name) const;
     ui::CControlUI* Field(halvoren::fire::Field field, int segment) const;
+    // A segment's stop check box (Heron), or null.
+    ui::CCheckBoxUI* StopBox(int segment) const;
 
 private:
     void Build();
@@ -59,6 +65,7 @@ private:
 
     ui::CPaintManagerUI* pm_;
     Variant variant_;
+    const FireEditorVariant& editor_;
     FireKeyHost& host_;
     std::string suffix_;
     int preset_ = -1;

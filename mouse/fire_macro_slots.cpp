@@ -13,12 +13,14 @@ static_assert(std::is_same_v<decltype(FireMacroEntry::steps), fire::Steps>, "a s
 
 namespace {
 
-constexpr std::array<FireEditorVariant, 3> kFireEditors = {{
+constexpr std::array<FireEditorVariant, 4> kFireEditors = {{
     {Variant::Tern, fire::PresetLayout::WideLastPresets, fire::PresetLayout::OneSlotEach, "XML\\FireKeyEdit_Tern.xml"},
     {Variant::Plover, fire::PresetLayout::WideLastPresets, fire::PresetLayout::WideLastPresets,
      "XML\\FireKeyEdit_Plover.xml"},
-    {Variant::Avocet, fire::PresetLayout::OneSlotEach, fire::PresetLayout::OneSlotEach, "XML\\FireKeyEdit_Avocet.xml", true,
-     true},
+    {Variant::Avocet, fire::PresetLayout::OneSlotEach, fire::PresetLayout::OneSlotEach, "XML\\FireKeyEdit_Avocet.xml",
+     fire::kTernFamilySteps, fire::kTernFamilyLimits, fire::kTernFamilyFieldNames, false, true, true},
+    {Variant::Heron, fire::PresetLayout::WideLastPresets, fire::PresetLayout::WideLastPresets,
+     "XML\\FireKeyEdit_Heron.xml", fire::kHeronSteps, fire::kHeronLimits, fire::kHeronFieldNames, true},
 }};
 
 int SignedByte(Byte b) { return static_cast<signed char>(b); }
@@ -60,6 +62,22 @@ FireMacroEntry ToFireMacroEntry(const fire::FireSlot& slot) {
     e.d = slot.green;
     e.e = slot.blue;
     e.steps = slot.steps;
+    return e;
+}
+
+fire::FireSlot ToFireSlot(const FireMacroEntry& e, Variant v) {
+    const FireEditorVariant* f = FireEditorVariantOf(v);
+    if (!f || !f->stopFlag) return ToFireSlot(e);
+    fire::FireSlot slot = ToFireSlot(e);
+    slot.stop = e.a;
+    slot.xAdjust = 0;
+    return slot;
+}
+
+FireMacroEntry ToFireMacroEntry(const fire::FireSlot& slot, Variant v) {
+    const FireEditorVariant* f = FireEditorVariantOf(v);
+    FireMacroEntry e = ToFireMacroEntry(slot);
+    if (f && f->stopFlag) e.a = static_cast<Byte>(slot.stop != 0 ? 1 : 0);
     return e;
 }
 

@@ -1,6 +1,7 @@
-// The fire macros of a Tern-family mouse as the fire-key editor edits them: which slots a
-// gun preset covers on the connected model, the conversion between the state's slot
-// record and the editor's, and the write of a preset's slots.
+// The fire macros of a mouse as the fire-key editor edits them: which slots a gun preset
+// covers on the connected model, the conversion between the state's slot record and the
+// editor's, and the write of a Tern-family preset's slots (the Heron's go into its
+// library's copy, see HeronFamilyDevice::SetFireMacro).
 #pragma once
 
 #include <optional>
@@ -19,6 +20,13 @@ struct FireEditorVariant {
     halvoren::fire::PresetLayout layout;      // the standard model
     halvoren::fire::PresetLayout stripLayout; // the LED-strip model (Tern only)
     std::string_view skin;                    // the editor's own skin file
+    // How the slot's steps read and what the fields allow (the Heron's differ).
+    halvoren::fire::StepFormat steps = halvoren::fire::kTernFamilySteps;
+    halvoren::fire::Limits limits = halvoren::fire::kTernFamilyLimits;
+    halvoren::fire::FieldNames names = halvoren::fire::kTernFamilyFieldNames;
+    // The slot record's first byte is a stop flag with its own check box, not an X
+    // adjustment (Heron).
+    bool stopFlag = false;
     // One segment whose field names carry no segment number ("result_fire_count_Avocet").
     bool unnumberedFields = false;
     // Turning keep-left on or off also rewrites the second profile's keys that play the
@@ -36,6 +44,9 @@ std::optional<halvoren::fire::SlotRange> ReadPresetSlots(const MouseDeviceState&
 
 halvoren::fire::FireSlot ToFireSlot(const FireMacroEntry& e);
 FireMacroEntry ToFireMacroEntry(const halvoren::fire::FireSlot& slot);
+// The same for a given mouse: on the Heron the record's first byte is the stop flag.
+halvoren::fire::FireSlot ToFireSlot(const FireMacroEntry& e, Variant v);
+FireMacroEntry ToFireMacroEntry(const halvoren::fire::FireSlot& slot, Variant v);
 
 // Writes the slots of a range to the device, lowest first, stopping at the first the
 // device refuses. False when a slot lies outside the slots read or a write failed.

@@ -36,6 +36,10 @@ inline constexpr std::size_t kDriverBlockSize = 4;
 inline constexpr std::size_t kDriverPressTypeByte = 2;
 // The raw device address of the current stage: the 1-based stage, then its complement.
 inline constexpr int kStageValueAddress = 48;
+// Heron: the bytes of a fire-macro slot's 32-byte record the program knows.
+inline constexpr std::size_t kFireRecordStopFlag = 16;
+inline constexpr std::size_t kFireRecordYAxis = 17;
+inline constexpr std::size_t kFireRecordColour = 18; // red, green, blue
 // Full reads tried after an image write while the device restarts, and the pause between.
 inline constexpr int kReadAttemptsAfterImage = 20;
 inline constexpr unsigned kReadRetryMs = 500;
@@ -69,7 +73,9 @@ public:
     bool LastReadFoundNoConfiguration() const { return foundNoConfiguration_; }
     // Keys 1..keyCount of a profile, stopping at the first that fails.
     bool ReadKeyTable(int profile);
-    bool ReadFireMacros(); // Heron: the ten slots, stopping at the first that fails
+    // Heron: the ten slots afresh, stopping at the first that fails (the slots before it
+    // stay; a slot that did not answer is never kept as a zeroed pattern).
+    bool ReadFireMacros();
     bool ReadFirePreset();
     // Step and current stage, then each stage's value and colour until one fails.
     bool ReadStages();
@@ -88,6 +94,11 @@ public:
     // stage), stopping at the first call that fails.
     bool SetStages();
     bool SetFirePreset();
+    // Heron: one fire-macro slot as the state holds it (stop flag, Y-axis offset, colour,
+    // steps): its 32-byte record (kept in step with those fields), then the offset, the
+    // colour and the steps, stopping at the first call that fails. False for a slot that
+    // was not read.
+    bool SetFireMacro(int slot);
     // Heron: on/off, brightness, mode, speed and special keys. Heron_Driver: the on/off
     // value goes into its block, which the commit sends.
     bool SetLed();

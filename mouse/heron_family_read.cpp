@@ -95,6 +95,8 @@ bool HeronFamilyDevice::ReadKeyTable(int profile) {
 bool HeronFamilyDevice::ReadFireMacros() {
     auto held = Hold();
     device::DLLFunctionManager& m = *lib_.manager;
+    s_.fireMacros.clear();
+    s_.heron.fireRecords.clear();
     for (int slot = 0; slot < s_.traits().fireMacros; ++slot) {
         std::array<Byte, 32> record{};
         FireMacroEntry e;
@@ -103,7 +105,7 @@ bool HeronFamilyDevice::ReadFireMacros() {
             m.Device_Get_Fire_RGB_Heron(slot, &e.c, &e.d, &e.e) != 0 || m.Device_Get_Fire_YAxis_Heron(slot, &yAxis) != 0 ||
             m.Device_Get_Fire_Buffer_Heron(slot, e.steps.data()) != 0)
             return false;
-        e.a = record[16];
+        e.a = record[kFireRecordStopFlag];
         e.b = static_cast<Byte>(yAxis);
         s_.fireMacros.push_back(e);
         s_.heron.fireRecords.push_back(record);

@@ -56,6 +56,26 @@ bool HeronFamilyDevice::SetFirePreset() {
     return ok;
 }
 
+bool HeronFamilyDevice::SetFireMacro(int slot) {
+    auto held = Hold();
+    if (IsDriver() || slot < 0 || slot >= static_cast<int>(s_.fireMacros.size()) ||
+        slot >= static_cast<int>(s_.heron.fireRecords.size()))
+        return false;
+    const FireMacroEntry& e = s_.fireMacros[static_cast<std::size_t>(slot)];
+    std::array<Byte, 32>& record = s_.heron.fireRecords[static_cast<std::size_t>(slot)];
+    // The record repeats the offset and the colour: it must not undo the calls after it.
+    record[kFireRecordStopFlag] = e.a;
+    record[kFireRecordYAxis] = e.b;
+    record[kFireRecordColour] = static_cast<Byte>(e.c);
+    record[kFireRecordColour + 1] = static_cast<Byte>(e.d);
+    record[kFireRecordColour + 2] = static_cast<Byte>(e.e);
+    device::DLLFunctionManager& m = *lib_.manager;
+    return m.Device_Set_Fire_Macro_Data_Heron(slot, record.data()) == 0 &&
+           m.Device_Set_Fire_YAxis_Heron(slot, static_cast<signed char>(e.b)) == 0 &&
+           m.Device_Set_Fire_RGB_Heron(slot, e.c, e.d, e.e) == 0 &&
+           m.Device_Set_Fire_Buffer_Heron(slot, e.steps.data()) == 0;
+}
+
 bool HeronFamilyDevice::SetLed() {
     auto held = Hold();
     if (IsDriver()) {

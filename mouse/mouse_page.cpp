@@ -7,6 +7,7 @@
 
 #include "app/main_frame.h"
 #include "app/shell_state.h"
+#include "mouse/fire_key_page.h"
 #include "ui/core/builder.h"
 #include "ui/core/debug_log.h"
 #include "ui/core/markup.h"
@@ -179,6 +180,9 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
     ui::DebugLog(name + std::string(d_.notifySeparator) + type);
     // Only the page's own controls concern it (the other pages share the manager).
     if (!Find(name)) return;
+    // The fire-key editor handles its own controls (some share the page's name patterns).
+    for (const ui::CControlUI* c = msg.pSender; fireEditor_ && c; c = c->GetParent())
+        if (c == fireEditor_) return;
     if (OnOwnControlEvent(msg)) return;
     if (type == ui::notify::Click) OnClick(name);
     else if (type == ui::notify::SelectChanged) OnSelectChanged(name, msg.pSender);

@@ -39,6 +39,8 @@ class CControlUI;
 
 namespace mouse {
 
+class FireKeyPage;
+
 class MousePage : public halvoren::DevicePage, public ui::IDialogBuilderCallback, public halvoren::MacroEditorHost,
                   public FireKeyHost, public lighting::StripEditorHost {
 public:
@@ -76,6 +78,8 @@ public:
     ui::NativeHandle PickerOwner() const override;
     void TellUser(std::string_view textId) override { Tell(textId); }
     lighting::StripEditor* StripEditor() const { return stripEditor_; }
+    // The embedded fire-key editor, or null when the skin has none.
+    FireKeyPage* FireEditor() const { return fireEditor_; }
 
     MouseDeviceState& State() const { return state_; }
     const MousePageDescription& Description() const { return d_; }
@@ -204,6 +208,7 @@ private:
     // The embedded LED strip editor (Tern) and the effect write 12 sends: the one it
     // edited when it asked, so the worker never reads the editor.
     lighting::StripEditor* stripEditor_ = nullptr;
+    FireKeyPage* fireEditor_ = nullptr;
     std::atomic<int> stripEffect_{-1};
     std::vector<std::pair<std::u16string, int>> deviceMacroNames_;
     std::unique_ptr<halvoren::MacroStore> macroStore_;

@@ -5,6 +5,7 @@
 #include "app/main_frame.h"
 #include "app/shell_state.h"
 #include "app/warrning_message.h"
+#include "mouse/fire_key_page.h"
 #include "mouse/pointer_settings.h"
 #include "ui/core/button.h"
 #include "ui/core/debug_log.h"
@@ -222,10 +223,12 @@ void HeronFamilyPage::ShowCopy() {
     device.ReadActiveProfile();
     device.ReadStages();
     device.ReadFirePreset();
+    if (!IsDriver()) device.ReadFireMacros();
     device.ReadLed();
     device.ReadPressTypes();
     MousePage::Refresh();
     RefreshHeronControls();
+    if (FireKeyPage* fire = FireEditor(); fire && fire->CurrentPreset() >= 0) fire->Load(fire->CurrentPreset());
 }
 
 void HeronFamilyPage::Refresh() {

@@ -46,6 +46,11 @@ public:
     bool ChangesPending() const { return pending_; }
     bool StageCheckRunning() const { return check_.Running(); }
 
+    // The fire-key editor's saves go into the library's copy at once (the state shows them
+    // at once too) and wait there for the write like every other change.
+    bool FireSavesPending() const override { return false; }
+    void SaveFireSlots(halvoren::fire::SlotRange range, std::vector<FireMacroEntry> slots) override;
+
 protected:
     void Refresh() override;
     void RefreshLed() override;

@@ -21,7 +21,7 @@ namespace mouse {
 
 ui::CControlUI* MousePage::CreateControl(const std::string& className) {
     ui::CPaintManagerUI* pm = owner_ ? &owner_->GetPaintManager() : nullptr;
-    if (auto* c = CreateFireKeyEditor(className, pm, d_.variant, *this)) return c;
+    if (auto* c = CreateFireKeyEditor(className, pm, d_.variant, *this)) return fireEditor_ = c;
     if (auto* c = lighting::CreateStripEditor(className, pm, state_, *this)) return stripEditor_ = c;
     return halvoren::CreateMacroEditor(className, pm, d_.variant, *this);
 }

@@ -180,6 +180,100 @@ TEST(FireKeyEditor, ControlNames) {
     EXPECT_EQ(fire::PresetOfGunButton("gun_", "Tern"), std::nullopt);
 }
 
+// The Heron's steps: 0xFD count (shown + 1), 0xFA signed Y, 0xFE delay in steps of 8 ms,
+// two bytes each; 0x04 is no movement there.
+TEST(FireKeyEditor, HeronScanShowsCountPlusOneSignedYAndTimeTimesEight) {
+    struct Case {
+        const char* what;
+        Steps steps;
+        int count, y, time;
+        int countAt, yAt, timeAt;
+    };
+    constexpr int no = fire::kNotFound;
+    const Case cases[] = {
+        {"pattern", StepsOf({0xFD, 4, 0xFA, 0xFB, 0xFE, 12, 0xFC}), 5, -5, 96, 1, 3, 5},
+        {"largest values", StepsOf({0xFD, 255, 0xFA, 0x7F, 0xFE, 255}), 256, 127, 2040, 1, 3, 5},
+        {"a Tern movement is none", StepsOf({0xFD, 0, 0x04, 1, 2, 0xFE, 3}), 1, 0, 0, 1, no, no},
+        {"delay before the movement", StepsOf({0xFE, 9, 0xFA, 0x80, 0xFC}), 0, -128, 0, no, 3, no},
+        {"delay cut off by the end",
+         StepsOf({0xFA, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFE}), 0, 1, 0, no, 1, no},
+        {"delay ending on the last byte",
+         StepsOf({0xFA, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFE, 3}), 0, 1, 24, no, 1, 23},
+    };
+    for (const Case& c : cases) {
+        const fire::ScannedSteps s = fire::ScanSteps(c.steps, fire::kHeronSteps);
+        EXPECT_EQ((std::vector<int>{s.count, s.y, s.time}), (std::vector<int>{c.count, c.y, c.time})) << c.what;
+        EXPECT_EQ((std::vector<int>{s.countAt, s.yAt, s.timeAt}), (std::vector<int>{c.countAt, c.yAt, c.timeAt})) << c.what;
+        EXPECT_EQ(s.xAt, no) << c.what;
+    }
+}
+
+TEST(FireKeyEditor, HeronValuesAreCorrectedToItsLimits) {
+    struct Case {
+        Field field;
+        int typed, partner;
+        int value; // the accepted or corrected value
+    };
+    const Case cases[] = {
+        {Field::Count, 300, 0, 256},   {Field::Count, 256, 0, 256},  {Field::Count, 1, 0, 1},
+        {Field::Count, 0, 0, 1},       {Field::Time, 3000, 0, 2040}, {Field::Time, 2040, 0, 2040},
+        {Field::Time, 0, 0, 0},        {Field::Time, -8, 0, 0},      {Field::Y, 120, 20, 107},
+        {Field::Y, 127, 0, 127},       {Field::Y, -200, 0, -128},    {Field::YAdjust, 50, 107, 20},
+        {Field::YAdjust, -129, 0, -128},
+    };
+    for (const Case& c : cases) {
+        const fire::FieldCheck r = fire::CheckField(c.field, c.typed, c.partner, fire::kHeronLimits);
+        EXPECT_EQ(r.accepted ? c.typed : r.corrected, c.value) << int(c.field) << ": " << c.typed << " with " << c.partner;
+        EXPECT_EQ(r.accepted, c.typed == c.value) << int(c.field) << ": " << c.typed;
+    }
+}
+
+TEST(FireKeyEditor, HeronSaveStoresCountLessOneAndDelayInEightMsSteps) {
+    const FireSlot current{0, 20, 1, 2, 3, StepsOf({0xFD, 4, 0xFA, 0xFB, 0xFE, 12, 0xFC})};
+    struct Case {
+        int count, y, time;
+        Steps want;
+    };
+    const Case cases[] = {
+        {256, 127, 2040, StepsOf({0xFD, 255, 0xFA, 0x7F, 0xFE, 255, 0xFC})},
+        {1, -128, 0, StepsOf({0xFD, 0, 0xFA, 0x80, 0xFE, 0, 0xFC})},
+        {10, -1, 100, StepsOf({0xFD, 9, 0xFA, 0xFF, 0xFE, 12, 0xFC})}, // 100 ms: 12 steps, rounded down
+    };
+    for (const Case& c : cases) {
+        fire::SegmentValues v;
+        v.count = c.count, v.y = c.y, v.time = c.time;
+        v.x = 99; // the Heron has no X: nothing is written for it
+        v.yAdjust = -3, v.stop = 1;
+        const FireSlot saved = fire::BuildSlot(current, v, fire::kHeronSteps);
+        EXPECT_EQ(saved.steps, c.want) << c.count << " " << c.y << " " << c.time;
+        EXPECT_EQ(saved.yAdjust, -3);
+        EXPECT_EQ(saved.stop, 1);
+    }
+}
+
+TEST(FireKeyEditor, HeronControlNames) {
+    using fire::kHeronFieldNames;
+    EXPECT_EQ(fire::SegmentControlName(Field::Count, 1, "Heron", kHeronFieldNames), "result_fire_count1_Heron");
+    EXPECT_EQ(fire::SegmentControlName(Field::Y, 2, "Heron", kHeronFieldNames), "result_fire_Y-Axis2_Heron");
+    EXPECT_EQ(fire::SegmentControlName(Field::YAdjust, 3, "Heron", kHeronFieldNames), "result_fire_Y-Axis_offset3_Heron");
+    EXPECT_EQ(fire::SegmentControlName(Field::Time, 1, "Heron", kHeronFieldNames), "result_fire_delay_times1_Heron");
+    EXPECT_EQ(fire::SegmentControlName(Field::X, 1, "Heron", kHeronFieldNames), "");
+    EXPECT_EQ(fire::StopControlName(3, "Heron"), "fire_stop_check_3_Heron");
+}
+
+// The Heron's slot record: the first byte is the stop flag, the second the Y-axis offset.
+TEST(FireKeyEditor, HeronSlotRecordsCarryTheStopFlag) {
+    mouse::FireMacroEntry e;
+    e.a = 1;
+    e.b = static_cast<mouse::Byte>(-4);
+    e.c = 7;
+    const FireSlot slot = mouse::ToFireSlot(e, mouse::Variant::Heron);
+    EXPECT_EQ((std::vector<int>{slot.stop, slot.xAdjust, slot.yAdjust, slot.red}), (std::vector<int>{1, 0, -4, 7}));
+    EXPECT_EQ(mouse::ToFireMacroEntry(slot, mouse::Variant::Heron), e);
+    EXPECT_EQ(mouse::ToFireSlot(e, mouse::Variant::Tern).xAdjust, 1) << "the Tern's first byte is its X adjustment";
+    EXPECT_EQ(mouse::ReadPresetSlots(mouse::MouseDeviceState(mouse::Variant::Heron), 0), std::nullopt) << "nothing read";
+}
+
 // --- a preset's save against the emulator ---
 
 using mouse::Variant;

@@ -186,11 +186,14 @@ TEST_F(KeyEditTest, TheHeronFamilyGivesThreeByteResults) {
     for (Variant v : {Variant::Heron, Variant::Heron_Driver}) {
         context.variant = v;
         for (const Case& c : cases) {
+            // The Heron Driver has no fire macros: its dialog offers no fire-macro tab.
+            if (v == Variant::Heron_Driver && std::string(c.tab) == "fire_macro_setting") continue;
             SCOPED_TRACE(std::string(c.list) + " " + std::to_string(c.index));
             const Outcome out = Edit([&](KeyEditDialog& d) {
                 EXPECT_EQ(d.GetWindowClassName(), v == Variant::Heron ? "KeyEdit_Heron" : "KeyEdit_Heron_Driver");
                 EXPECT_EQ(Find(d, "current_value")->GetText(), "Right button");
                 EXPECT_FALSE(Find(d, "led_switch_setting")->IsVisible());
+                EXPECT_EQ(Find(d, "fire_macro_setting")->IsVisible(), v == Variant::Heron);
                 Choose(d, c.tab, c.list, c.index);
                 Click(d, "btn_ok");
             });
