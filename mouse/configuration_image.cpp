@@ -20,6 +20,7 @@ const char* ImageResultName(ImageResult r) {
     case ImageResult::DeviceOpenFailed: return "DeviceOpenFailed";
     case ImageResult::DeviceReadFailed: return "DeviceReadFailed";
     case ImageResult::DeviceWriteFailed: return "DeviceWriteFailed";
+    case ImageResult::NoCopyTaken: return "NoCopyTaken";
     }
     return "?";
 }

@@ -24,7 +24,8 @@ enum class ImageResult {
     DeviceNotConnected, // the page has not read the device (Plover, Avocet refuse then)
     DeviceOpenFailed, // the device did not answer its open call
     DeviceReadFailed, // the library's image read failed (no file is written)
-    DeviceWriteFailed // the library refused the image
+    DeviceWriteFailed, // the library refused the image
+    NoCopyTaken       // no copy of what the device holds could be kept: the user is asked first
 };
 
 const char* ImageResultName(ImageResult r);

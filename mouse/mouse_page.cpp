@@ -153,6 +153,8 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
                 OnDeviceChange(profile, stage);
             }
             if (GetManager()) GetManager()->NeedUpdate();
+            // A job found that no copy of the mouse's configuration could be kept.
+            if (consentOperation_ != 0) AskToOverwriteWithoutCopy();
         } else if (ui::EqualsNoCase(type, Info().lostNotify)) {
             connected = 0;
             Refresh();

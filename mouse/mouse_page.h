@@ -13,6 +13,7 @@
 #include <array>
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,12 +21,14 @@
 #include <string>
 #include <string_view>
 
+#include "app/device_backups.h"
 #include "app/device_page.h"
 #include "keys/key_edit_dialog.h"
 #include "macro/macro_editor_host.h"
 #include "lighting/strip_editor.h"
 #include "macro/macro_store.h"
 #include "mouse/button_look.h"
+#include "mouse/configuration_image.h"
 #include "mouse/fire_key_host.h"
 #include "mouse/key_edit_job.h"
 #include "mouse/mouse_device_state.h"
@@ -125,6 +128,19 @@ protected:
     std::string OwnType(std::string_view typeWord) const;
 
     void RequestWrite(int operation);
+    // --- backups (mouse_page_backups.cpp) ---
+    // Worker: the image an import, reset or restore operation puts on the mouse, and why a
+    // copy of what it holds is kept first; the file is checked here. marker is the
+    // library's image marker.
+    ImageResult ImageToWrite(int operation, int reset, ConfigurationImage& image, halvoren::BackupCause& cause, int& marker);
+    // Worker: keeps a copy of what the mouse holds before it is overwritten. False when none
+    // could be taken and the user has not agreed to go on without one: the page asks after
+    // the job and sends the operation again when the user agrees.
+    bool KeepCopyBefore(int operation, const halvoren::BackupCause& cause,
+                        const std::function<ImageResult(ConfigurationImage&)>& read);
+    // UI thread: "Restore a backup…", and the question after a job that found no copy.
+    void RestoreBackup();
+    void AskToOverwriteWithoutCopy();
     // An import or reset found the mouse not connected: the user is told (when the mouse
     // has a text for it).
     void TellNotConnected();
@@ -228,6 +244,11 @@ private:
     // What the UI thread hands to the worker's next write besides the operation code:
     // the fire edits' values and the image file's path, under their own lock.
     mutable std::mutex jobInputsMutex_;
+    // The backup a restore puts on the mouse (under jobInputsMutex_).
+    std::vector<std::uint8_t> restoreImage_;
+    std::string restoreId_;
+    std::atomic<int> consentOperation_{0};
+    std::atomic<bool> overwriteAgreed_{false};
     std::array<FireEditValues, 3> fireEdits_{};
     std::string filePath_;
 

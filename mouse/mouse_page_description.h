@@ -27,6 +27,8 @@ inline constexpr int kVoiceControl = 13;
 inline constexpr int kLedPower = 14;
 // The program's own: the macro changes the page queued for the device.
 inline constexpr int kMacroSync = 100;
+// A backup the user chose goes back on the device (every mouse page).
+inline constexpr int kRestoreBackup = 102; // (101 is the key dialog's job, key_edit_job.h)
 } // namespace op
 
 // The LED mode options of a page, in the order of the device's mode numbers 0..6 ("%s" is

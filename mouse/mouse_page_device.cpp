@@ -11,7 +11,7 @@ namespace mouse {
 namespace {
 
 bool RestartsDevice(int operation, const MousePageDescription& d) {
-    if (operation == op::kReportRate || operation == op::kImportImage) return true;
+    if (operation == op::kReportRate || operation == op::kImportImage || operation == op::kRestoreBackup) return true;
     for (int reset : d.resetOperations)
         if (operation == reset) return true;
     return false;
@@ -81,19 +81,28 @@ void MousePage::Write(int operation) {
     int reset = 0;
     for (int n = 0; n < 3; ++n)
         if (operation == d_.resetOperations[n]) reset = n + 1;
+    const bool overwrite = reset || operation == op::kImportImage || operation == op::kRestoreBackup;
     // Plover and Avocet take an image only while their page holds the mouse as connected.
-    if ((reset || operation == op::kImportImage) && connected != 1) state_.connected = false;
-    if (reset) {
+    if (overwrite && connected != 1) state_.connected = false;
+    if (overwrite) {
         // The button chose the file, or the operation names its factory configuration.
-        if (!d_.resetFileFromButton) SetFilePath(DefaultConfigurationPath(d_.variant, reset));
-        const ImageResult r = device.WriteImageFile(FilePath(), kDefaultImageMarker);
+        if (reset && !d_.resetFileFromButton) SetFilePath(DefaultConfigurationPath(d_.variant, reset));
+        ConfigurationImage image;
+        halvoren::BackupCause cause;
+        int marker = kUserImageMarker;
+        ImageResult r = ImageToWrite(operation, reset, image, cause, marker);
+        if (r == ImageResult::Ok && d_.variant != Variant::Tern && !state_.connected) r = ImageResult::DeviceNotConnected;
+        // What the mouse holds now is kept before it is overwritten.
+        if (r == ImageResult::Ok && !KeepCopyBefore(operation, cause, [&](ConfigurationImage& c) { return device.ReadImage(c); }))
+            r = ImageResult::NoCopyTaken;
+        if (r == ImageResult::Ok) r = device.WriteImage(image, marker);
         if (r == ImageResult::DeviceNotConnected) TellNotConnected();
-        if (r != ImageResult::Ok) ui::DebugLog(std::string("factory configuration not written: ") + ImageResultName(r));
+        if (r != ImageResult::Ok) ui::DebugLog(std::string("configuration not written: ") + ImageResultName(r));
         ok = r == ImageResult::Ok;
         reachedDevice = IsDeviceOutcome(r);
         // A factory reset also brings the pointer settings back to their defaults; a reset
         // that did not happen leaves the user's pointer alone.
-        if (ok)
+        if (reset && ok)
             halvoren::WithSharedPointerSettings([](halvoren::PointerSettings& pointer) {
                 halvoren::RestorePointerDefaults(platform::UserPointerSystem(), pointer);
             });
@@ -121,12 +130,6 @@ void MousePage::Write(int operation) {
     } else if (operation == op::kSaveImage) {
         const ImageResult r = device.SaveImage(FilePath());
         if (r != ImageResult::Ok) ui::DebugLog(std::string("configuration not saved: ") + ImageResultName(r));
-        ok = r == ImageResult::Ok;
-        reachedDevice = IsDeviceOutcome(r);
-    } else if (operation == op::kImportImage) {
-        const ImageResult r = device.WriteImageFile(FilePath(), kUserImageMarker);
-        if (r == ImageResult::DeviceNotConnected) TellNotConnected();
-        if (r != ImageResult::Ok) ui::DebugLog(std::string("configuration not written: ") + ImageResultName(r));
         ok = r == ImageResult::Ok;
         reachedDevice = IsDeviceOutcome(r);
     } else if (operation == op::kMacroSync) {

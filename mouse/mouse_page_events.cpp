@@ -104,6 +104,8 @@ bool MousePage::OnClick(const std::string& name) {
         SaveToFile();
     } else if (is("import_data_%s")) {
         ImportFromFile();
+    } else if (is("restore_backup_%s")) {
+        RestoreBackup();
     } else if (int c = NumberIn(*this, name, "result_DPI%d_color_%s", 1, kStageCount)) {
         PickStageColour(c);
     } else if (is("web_data_%s")) {

@@ -77,20 +77,24 @@ void HeronFamilyPage::Write(int operation) {
     if (operation == heron_op::kCommit) {
         ok = device.Commit();
         if (ok) pending_ = false;
-    } else if (reset) {
-        SetFilePath(DefaultConfigurationPath(d.variant, reset));
-        image(device.ResetToDefault(reset, &MousePage::ChangeReport, ContextOf(d.variant)), "factory configuration not written: ");
+    } else if (reset || operation == heron_op::kImportImage || operation == op::kRestoreBackup) {
+        if (reset) SetFilePath(DefaultConfigurationPath(d.variant, reset));
+        ConfigurationImage file;
+        halvoren::BackupCause cause;
+        int marker = kUserImageMarker;
+        ImageResult r = ImageToWrite(operation, reset, file, cause, marker);
+        // What the mouse holds now is kept before it is overwritten.
+        if (r == ImageResult::Ok && !KeepCopyBefore(operation, cause, [&](ConfigurationImage& c) { return device.ReadImage(c); }))
+            r = ImageResult::NoCopyTaken;
+        if (r == ImageResult::Ok) r = device.WriteImage(file, marker, &MousePage::ChangeReport, ContextOf(d.variant));
+        image(r, reset ? "factory configuration not written: " : "configuration not written: ");
         reread = reachedDevice;
-        if (ok)
+        if (reset && ok)
             halvoren::WithSharedPointerSettings([](halvoren::PointerSettings& pointer) {
                 halvoren::RestorePointerDefaults(platform::UserPointerSystem(), pointer);
             });
     } else if (operation == heron_op::kSaveImage) {
         image(device.SaveImage(FilePath()), "configuration not saved: ");
-    } else if (operation == heron_op::kImportImage) {
-        image(device.WriteImageFile(FilePath(), kUserImageMarker, &MousePage::ChangeReport, ContextOf(d.variant)),
-              "configuration not written: ");
-        reread = reachedDevice;
     } else if (operation == heron_op::kDefaultStage && !IsDriver()) {
         ok = device.WriteDefaultStage(halvoren::Shell().config.defaultCpiHeron);
         fullRefreshDue_ = true;
@@ -106,7 +110,7 @@ void HeronFamilyPage::Write(int operation) {
     defaultStageOffered_ = false; // the check offers it again when the mouse leaves the stage
     // Only a refused reset or import reads the mouse again (it may hold anything now); after
     // any other job a read would throw away the changes that wait in the copy.
-    const bool replacesEverything = reset || operation == heron_op::kImportImage;
+    const bool replacesEverything = reset || operation == heron_op::kImportImage || operation == op::kRestoreBackup;
     if (reachedDevice)
         AfterWrite(ok, [&] {
             if (!replacesEverything) return;

@@ -159,7 +159,9 @@ TEST_F(AvocetPageTest, ImportAndResetWhileNotConnectedSayConnectErrorAndSendNoth
 
 TEST_F(AvocetPageTest, AResetKeepsThePageDisabledUntilTheMouseArrivesAgain) {
     const Lines calls = CallsOf([&] { Click("reset_data_Avocet_3"); });
-    EXPECT_EQ(calls, (Lines{Open(), "EEPROM_Write_Configuration_Avocet([2048 bytes],1) -> 0"}));
+    // A copy of what the mouse held is kept first.
+    EXPECT_EQ(calls, (Lines{Open(), "Devcie_Get_Device_Data_Avocet([2048 bytes],2048) -> 0", Open(),
+                            "EEPROM_Write_Configuration_Avocet([2048 bytes],1) -> 0"}));
     EXPECT_EQ(Flash(Variant::Avocet), FactoryImage(Variant::Avocet, 3));
     EXPECT_FALSE(Control("device_Mouse_Avocet_page")->IsEnabled()) << "the mouse restarts";
     // Windows reports the mouse gone, then back (the emulator is back already: the page

@@ -7,11 +7,14 @@
 #include <map>
 #include <thread>
 
+#include "app/backup_restore_window.h"
 #include "app/main_frame.h"
 #include "app/shell_state.h"
 #include "lighting/color_picker.h"
 #include "mouse/mouse_page_tern.h"
 #include "mouse/pointer_settings.h"
+#include "ui/core/button.h"
+#include "ui/core/list.h"
 #include "mouse_test_support.h"
 #include "platform/native/file_dialog_native.h"
 #include "platform/native/pointer_system_native.h"
@@ -307,11 +310,18 @@ TEST_F(TernPageTest, AReportedThirdProfileBecomesTheFirstAndIsWrittenBack) {
 
 TEST_F(TernPageTest, FactoryResetWritesTheImageAndReadsTheDeviceAfterItsRestart) {
     halvoren::SharedPointerSettings().speedLevel = 9;
+    const mousetest::Bytes before = Flash(Variant::Tern);
     const Lines calls = CallsOf([&] { Click("reset_data_Tern_2"); });
-    ASSERT_GE(calls.size(), 4u);
+    ASSERT_GE(calls.size(), 6u);
     EXPECT_EQ(calls[0], Open());
-    EXPECT_EQ(calls[1], "EEPROM_Write_Configuration_Tern([2048 bytes],1) -> 0");
-    EXPECT_EQ(calls[2], "Device_SetResetCallBack_Tern(ptr,ptr) -> 0");
+    EXPECT_EQ(calls[1], "EEPROM_Save_Configuration_Tern([2048 bytes]) -> 0") << "a copy of what it held first";
+    EXPECT_EQ(calls[2], Open());
+    EXPECT_EQ(calls[3], "EEPROM_Write_Configuration_Tern([2048 bytes],1) -> 0");
+    EXPECT_EQ(calls[4], "Device_SetResetCallBack_Tern(ptr,ptr) -> 0");
+    const auto backups = halvoren::BackupFolderOf(Variant::Tern).List();
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(backups[0].cause, (halvoren::BackupCause{halvoren::BackupReason::FactoryReset, "2"}));
+    EXPECT_EQ(halvoren::BackupFolderOf(Variant::Tern).Read(backups[0].id, 2048), before);
     EXPECT_EQ(mousetest::NameOf(calls.back()), "Device_SetCallBack_Tern") << "a full read follows the reset report";
     EXPECT_EQ(Flash(Variant::Tern), FactoryImage(Variant::Tern, 2));
     EXPECT_EQ(halvoren::SharedPointerSettings(), halvoren::PointerSettings{}) << "pointer settings back to their defaults";
@@ -329,10 +339,53 @@ TEST_F(TernPageTest, SaveAndImportGoThroughTheFileDialogs) {
     mousetest::WriteBytes(file, FactoryImage(Variant::Tern, 3));
     platform::FileDialogScript().answers = {file};
     const Lines calls = CallsOf([&] { Click("import_data_Tern"); });
-    ASSERT_GE(calls.size(), 3u);
-    EXPECT_EQ(calls[1], "EEPROM_Write_Configuration_Tern([2048 bytes],0) -> 0");
+    ASSERT_GE(calls.size(), 4u);
+    EXPECT_EQ(calls[1], "EEPROM_Save_Configuration_Tern([2048 bytes]) -> 0");
+    EXPECT_EQ(calls[3], "EEPROM_Write_Configuration_Tern([2048 bytes],0) -> 0");
     EXPECT_EQ(Flash(Variant::Tern), FactoryImage(Variant::Tern, 3));
     EXPECT_EQ(platform::FileDialogScript().shown, (std::vector<std::string>{"save", "open", "open"}));
+}
+
+TEST_F(TernPageTest, ABackupGoesBackOnTheMouseAndWithoutACopyTheUserIsAskedFirst) {
+    const mousetest::Bytes before = Flash(Variant::Tern);
+    CallsOf([&] { Click("reset_data_Tern_3"); });
+    ASSERT_EQ(Flash(Variant::Tern), FactoryImage(Variant::Tern, 3));
+    const halvoren::BackupFolder backups = halvoren::BackupFolderOf(Variant::Tern);
+    ASSERT_EQ(backups.List().size(), 1u);
+
+    // "Restore a backup…": the copy from before the reset goes back, after a copy of the
+    // factory configuration.
+    ui::headless::SetModalScript([&](ui::CWindowWnd& w) {
+        auto* window = dynamic_cast<halvoren::BackupRestoreWindow*>(&w);
+        if (!window) return w.Close(1);
+        ui::headless::Pump();
+        dynamic_cast<ui::CListUI*>(window->Find("backup_list"))->SelectItem(0);
+        dynamic_cast<ui::CButtonUI*>(window->Find("btn_restore"))->Activate();
+    });
+    CallsOf([&] { Click("restore_backup_Tern"); });
+    EXPECT_EQ(Flash(Variant::Tern), before);
+    auto list = backups.List();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].cause.reason, halvoren::BackupReason::Restore);
+    EXPECT_EQ(backups.Read(list[0].id, 2048), FactoryImage(Variant::Tern, 3));
+
+    // A mouse that does not give its image: nothing is overwritten until the user agrees.
+    for (const unsigned answer : {2u, 1u}) {
+        SCOPED_TRACE(answer);
+        Fail(Variant::Tern, "EEPROM_Save_Configuration_Tern", answer == 1 ? 2 : 1);
+        int asked = 0;
+        ui::headless::SetModalScript([&](ui::CWindowWnd& w) {
+            ++asked;
+            w.Close(answer);
+        });
+        CallsOf([&] { Click("reset_data_Tern_1"); });
+        ASSERT_TRUE(Settle());
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(Flash(Variant::Tern), answer == 1 ? FactoryImage(Variant::Tern, 1) : before);
+        EXPECT_EQ(backups.List().size(), 2u) << "no copy could be kept";
+        EXPECT_FALSE(page->refused) << "the mouse refused nothing";
+    }
+    ui::headless::SetModalScript({});
 }
 
 TEST_F(TernPageTest, ImportOfAFileThatIsNotAWholeImageIsRefusedWithAMessage) {

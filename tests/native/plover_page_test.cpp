@@ -31,7 +31,9 @@ TEST_F(PloverPageTest, EachResetButtonWritesItsFactoryFileAndThePageWaitsForTheM
         SCOPED_TRACE(n);
         halvoren::SharedPointerSettings().speedLevel = 9;
         const Lines calls = CallsOf([&] { Click("reset_data" + std::to_string(n) + "_Plover"); });
-        EXPECT_EQ(calls, (Lines{Open(), "EEPROM_Write_Configuration_Plover([2048 bytes],1) -> 0"}));
+        // A copy of what the mouse held is kept first.
+        EXPECT_EQ(calls, (Lines{Open(), "EEPROM_Save_Configuration_Plover([2048 bytes]) -> 0", Open(),
+                                "EEPROM_Write_Configuration_Plover([2048 bytes],1) -> 0"}));
         EXPECT_EQ(Flash(Variant::Plover), FactoryImage(Variant::Plover, n));
         EXPECT_EQ(halvoren::SharedPointerSettings(), halvoren::PointerSettings{}) << "pointer settings back to defaults";
         // No reset report comes: the page stays disabled, also when the mouse is back before

@@ -1,0 +1,69 @@
+// A mouse page's backups: a copy of what the mouse holds is kept before an import, a
+// factory reset or a restore overwrites it, and "Restore a backup…" puts one back.
+#include "app/backup_restore_window.h"
+#include "app/main_frame.h"
+#include "app/warrning_message.h"
+#include "mouse/mouse_page.h"
+#include "ui/core/debug_log.h"
+#include "ui/core/file_util.h"
+#include "ui/core/resource_manager.h"
+
+namespace mouse {
+
+using halvoren::BackupCause;
+using halvoren::BackupReason;
+
+ImageResult MousePage::ImageToWrite(int operation, int reset, ConfigurationImage& image, BackupCause& cause, int& marker) {
+    image = ConfigurationImage(state_.traits().imageSize);
+    if (operation == op::kRestoreBackup) {
+        std::lock_guard lock(jobInputsMutex_);
+        if (restoreImage_.size() != image.size()) return ImageResult::FileTooShort;
+        std::copy(restoreImage_.begin(), restoreImage_.end(), image.data());
+        cause = {BackupReason::Restore, restoreId_};
+        marker = kUserImageMarker;
+        return ImageResult::Ok;
+    }
+    cause = reset ? BackupCause{BackupReason::FactoryReset, std::to_string(reset)}
+                  : BackupCause{BackupReason::Import, ui::FileNameOf(FilePath())};
+    marker = reset ? kDefaultImageMarker : kUserImageMarker;
+    return ConfigurationImage::Load(FilePath(), image.size(), image);
+}
+
+bool MousePage::KeepCopyBefore(int operation, const BackupCause& cause,
+                               const std::function<ImageResult(ConfigurationImage&)>& read) {
+    ConfigurationImage current(state_.traits().imageSize);
+    const bool agreed = overwriteAgreed_.exchange(false);
+    if (read(current) == ImageResult::Ok && halvoren::TakeBackup(d_.variant, current.bytes(), cause)) return true;
+    ui::DebugLog("no copy of the mouse's configuration could be kept");
+    if (agreed) return true;
+    consentOperation_ = operation;
+    return false;
+}
+
+void MousePage::AskToOverwriteWithoutCopy() {
+    const int operation = consentOperation_.exchange(0);
+    if (!operation || !owner_) return;
+    if (!halvoren::WarrningMessage::Show(owner_, ui::CResourceManager::Instance().Resolve("backup.failed_ask"))) return;
+    overwriteAgreed_ = true;
+    RequestWrite(operation);
+}
+
+void MousePage::RestoreBackup() {
+    if (jobRunning_) return;
+    const halvoren::BackupFolder folder = halvoren::BackupFolderOf(d_.variant);
+    const std::optional<std::string> id = halvoren::BackupRestoreWindow::Choose(owner_, folder);
+    if (!id) return;
+    std::optional<std::vector<std::uint8_t>> bytes = folder.Read(*id, state_.traits().imageSize);
+    if (!bytes) {
+        Tell("backup.unreadable", *id);
+        return;
+    }
+    {
+        std::lock_guard lock(jobInputsMutex_);
+        restoreImage_ = std::move(*bytes);
+        restoreId_ = *id;
+    }
+    RequestWrite(op::kRestoreBackup);
+}
+
+} // namespace mouse
