@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "app/device_backups.h"
 #include "platform/process.h"
+#include "ui/core/debug_log.h"
 #include "ui/core/file_util.h"
 
 namespace mouse {
@@ -50,6 +52,12 @@ ImageResult ConfigurationImage::Save(const std::string& path) const {
 std::string DefaultConfigurationPath(Variant v, int n) {
     const std::string name = std::string(TraitsOf(v).defaultFileBase) + std::to_string(n) + ".bin";
     return ui::JoinPath(platform::ProgramFolder(), name);
+}
+
+void KeepCopyOfDamagedImage(Variant v, const std::function<bool(ConfigurationImage&)>& read) {
+    ConfigurationImage current(TraitsOf(v).imageSize);
+    if (read(current) && halvoren::TakeBackup(v, current.bytes(), {halvoren::BackupReason::Repair, ""})) return;
+    ui::DebugLog("no copy of the damaged configuration could be kept before its repair");
 }
 
 } // namespace mouse

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,11 @@ public:
 private:
     std::vector<unsigned char> bytes_;
 };
+
+// Before the automatic repair of a mouse that holds no valid configuration: a copy of
+// whatever it holds goes to its backups, as far as it gives its image (the repair runs
+// in the middle of a read, where nobody can be asked). read fills the image, true on success.
+void KeepCopyOfDamagedImage(Variant v, const std::function<bool(ConfigurationImage&)>& read);
 
 // Factory configuration n (1..3) of a mouse: beside the executable.
 std::string DefaultConfigurationPath(Variant v, int n);

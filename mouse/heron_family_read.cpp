@@ -53,9 +53,13 @@ bool HeronFamilyDevice::ReadAll(device::ChangeHandler changeHandler, void* conte
         s_.connected = false;
         ConfigurationImage image(s_.traits().imageSize);
         if (ConfigurationImage::Load(DefaultConfigurationPath(s_.variant(), 1), image.size(), image) == ImageResult::Ok &&
-            Open())
+            Open()) {
+            KeepCopyOfDamagedImage(s_.variant(), [this](ConfigurationImage& current) {
+                return lib_.Device_Get_Device_Data(current.data(), static_cast<int>(current.size())) == 0;
+            });
             foundNoConfiguration_ =
                 lib_.Device_Set_Device_Data(image.data(), static_cast<int>(image.size()), kDefaultImageMarker) == 0;
+        }
         return false;
     }
     // Every getter answers from the copy this call fills: without it nothing was read.

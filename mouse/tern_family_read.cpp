@@ -52,8 +52,12 @@ bool TernFamilyDevice::ReadAll(device::ChangeHandler changeHandler, void* contex
         s_.connected = false;
         ConfigurationImage image(s_.traits().imageSize);
         if (ConfigurationImage::Load(DefaultConfigurationPath(s_.variant(), 1), image.size(), image) == ImageResult::Ok &&
-            Open())
+            Open()) {
+            KeepCopyOfDamagedImage(s_.variant(), [this](ConfigurationImage& current) {
+                return lib_.ReadImage(current.data(), static_cast<int>(current.size())) == 0;
+            });
             foundNoConfiguration_ = lib_.EEPROM_Write_Configuration(image.data(), kDefaultImageMarker) == 0;
+        }
         return false;
     }
     if (result == 0) s_.stripModel = s_.traits().canBeStripModel ? strip : 0;

@@ -57,4 +57,20 @@ for f in "$HV_DIST"/*.hex; do
     expect 0 macro build "$(win "$HV_WORK/$name.txt")" "$(win "$HV_WORK/$name")"
     cmp -s "$f" "$HV_WORK/$name" || fail "$name did not come back byte for byte"
 done
+# While the program works with the devices (its first read, slowed down here), the tool
+# leaves them alone and says why.
+export HALVOREN_DEVSIM_LATENCY_MS=40
+hv_start
+hv_wait_control tab_switch || fail "main window did not appear"
+busy=""
+for i in $(seq 1 40); do
+    cli export tern "$(win "$HV_WORK/busy.bin")"
+    if [ $? = 1 ] && grep -q 'working with a device' "$HV_WORK/err.txt"; then busy=1; break; fi
+    # (Before the program's read took the devices, the tool may have had its turn.)
+    rm -f "$HV_WORK/busy.bin"
+    sleep 0.1
+done
+hv_stop
+unset HALVOREN_DEVSIM_LATENCY_MS
+[ -n "$busy" ] || fail "the tool did not wait for the program's device job: $(cat "$HV_WORK/err.txt")"
 echo "cli: ok"

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "app/device_backups.h"
 #include "mouse/dpi_value_list.h"
 
 namespace mousetest {
@@ -330,13 +331,21 @@ TEST_F(EmulatedMouseTest, DeviceWithoutConfigurationGetsFactoryImageOneAndTheRea
         StartTrace();
         EXPECT_FALSE(TernFamilyDevice(s, *manager_).ReadAll());
         const std::vector<std::string> trace = TakeTrace();
+        // Whatever the mouse still held is kept among its backups before the repair.
+        const std::string imageRead = v == Variant::Avocet ? "Devcie_Get_Device_Data_Avocet([2048 bytes],2048) -> 0"
+                                                           : "EEPROM_Save_Configuration" + sfx + "([2048 bytes]) -> 0";
         EXPECT_EQ(trace, (std::vector<std::string>{
                              "InitMCUDevice" + sfx + "(12058,43009,0) -> 0",
                              "ReadDeviceData" + sfx + "(0,0) -> -2147418113",
                              "InitMCUDevice" + sfx + "(12058,43009,0) -> 0",
+                             imageRead,
                              "EEPROM_Write_Configuration" + sfx + "([2048 bytes],1) -> 0",
                          }));
         EXPECT_EQ(Flash(v), FactoryImage(v, 1)) << "factory image 1, whole";
+        const auto backups = halvoren::BackupFolderOf(v).List();
+        ASSERT_FALSE(backups.empty());
+        EXPECT_EQ(backups[0].cause.reason, halvoren::BackupReason::Repair);
+        EXPECT_EQ(halvoren::BackupFolderOf(v).Read(backups[0].id, 2048), corrupted);
         EXPECT_FALSE(s.connected);
     }
 }
