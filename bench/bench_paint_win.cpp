@@ -60,7 +60,11 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     HWND h = static_cast<HWND>(frame->GetHWND());
+    // The repaint is measured on the idle window: after the start-up read of every device
+    // (a worker and the progress window while it runs).
     Pump(300, nullptr);
+    for (int i = 0; i < 100 && frame->IsBusy(); ++i) Pump(50, nullptr);
+    Pump(200, nullptr);
     LARGE_INTEGER f, a, b;
     QueryPerformanceFrequency(&f);
     std::vector<double> times;
