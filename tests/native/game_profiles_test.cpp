@@ -2,7 +2,12 @@
 // gets as games come to the front and leave it, on a scripted clock.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
 #include "games/game_bindings.h"
+#include "games/games_file.h"
 #include "games/profile_switcher.h"
 
 namespace {
@@ -25,6 +30,24 @@ TEST(GameBindings, TheFileIsReadAndWrittenWithoutLosingWhatItHeld) {
     for (const char* kept : {"; my games", "theme=dark", "avocet=3", "falcon=1", "[extras]", "key=value"})
         EXPECT_NE(written.find(kept), std::string::npos) << kept << "\n" << written;
     EXPECT_EQ(GameBindingsText(ParseGameBindings(written)), written);
+}
+
+TEST(GameBindings, TheFileIsMadeWithItsFolderAndReadBack) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("halvoren_games_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "Temp");
+    setenv("HALVOREN_NATIVE_TEMP", (root / "Temp").c_str(), 1);
+    EXPECT_FALSE(LoadGameBindings().enabled) << "no file: the feature is off";
+    GameBindings b;
+    b.enabled = true;
+    b.games["example.exe"] = {{Variant::Tern, 2}};
+    ASSERT_TRUE(SaveGameBindings(b));
+    const GameBindings back = LoadGameBindings();
+    EXPECT_TRUE(back.enabled);
+    EXPECT_EQ(back.games.at("example.exe"), (DeviceProfiles{{Variant::Tern, 2}}));
+    unsetenv("HALVOREN_NATIVE_TEMP");
+    fs::remove_all(root);
 }
 
 class ProfileSwitcherTest : public testing::Test {
