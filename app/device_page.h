@@ -38,6 +38,9 @@ public:
     // The device restarted after a write and did not report back in time (or reported a
     // failure): stop waiting and read it again, which shows it gone if it is (UI thread).
     virtual void GiveUpRestart() {}
+    // Worker thread: the device takes profile (from 0) as its active profile, the write the
+    // page's profile buttons make; false when the page cannot switch now.
+    virtual bool SwitchProfile(int /*profile*/) { return false; }
 
     // The user is about to leave the page for another device's (UI thread). A page whose
     // changes wait to be written asks first; false keeps the user on the page.

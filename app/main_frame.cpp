@@ -9,7 +9,9 @@
 #include "app/shell_state.h"
 #include "app/warrning_message.h"
 #include "mouse/pointer_settings.h"
+#include "games/games_file.h"
 #include "platform/device_job_lock.h"
+#include "platform/foreground.h"
 #include "platform/process.h"
 #include "platform/system.h"
 #include "ui/core/combo.h"
@@ -29,6 +31,7 @@ constexpr std::uint32_t kDeviceTypeInterface = 5;
 // Timer of the main window that gives up on a device restart that never reports back
 // (the toolkit's own timers use 1 and 100 upwards).
 constexpr unsigned kRestartWatchTimer = 2;
+constexpr unsigned kGamesTimer = 3;
 
 // What a worker needs; written before the thread starts and then only read by it.
 struct WorkerRequest {
@@ -50,6 +53,7 @@ void RunWorker(WorkerRequest request) {
     for (DevicePage* page : request.pages) {
         if (!page) continue;
         if (request.routine == MainFrame::Routine::ReadAll) page->ConnectAndRead();
+        else if (request.routine == MainFrame::Routine::SwitchProfile) page->SwitchProfile(request.operation);
         else page->Write(request.operation);
     }
     // The only thing a worker sends back: its job is over.
@@ -134,6 +138,10 @@ void MainFrame::InitWindow() {
     ResizeToSkin();
     CenterWindow();
     ShowWindow(true, true);
+    // Per-game profiles, when the user has switched them on.
+    const GameBindings games = LoadGameBindings();
+    games_.SetBindings(games);
+    if (games.enabled) HostStartTimer(kGamesTimer, kGamesPollMs);
     ReadSkinConfig(false);
     deviceNotify_ = platform::RegisterHidNotifications(GetHWND());
 }
@@ -153,9 +161,11 @@ bool MainFrame::StartWorker(int variantIndex, Routine routine, int operation) {
     }
     // The window only shows that a job runs; without it (a damaged skin) the job still
     // holds everything else back.
-    auto* progress = new ReadProgress(this);
-    if (progress->Open()) progress_ = progress;
-    else delete progress;
+    if (routine != Routine::SwitchProfile) {
+        auto* progress = new ReadProgress(this);
+        if (progress->Open()) progress_ = progress;
+        else delete progress;
+    }
     try {
         std::thread(RunWorker, request).detach();
     } catch (const std::exception&) {
@@ -358,6 +368,10 @@ ui::LResult MainFrame::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) 
             OnRestartTimeout();
             return 0;
         }
+        if (w == kGamesTimer) {
+            OnGamesTimer();
+            return 0;
+        }
         break;
     default:
         for (const VariantInfo& v : kVariants) {
@@ -366,6 +380,19 @@ ui::LResult MainFrame::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) 
         break;
     }
     return WindowImplBase::HandleMessage(msg, w, l);
+}
+
+void MainFrame::OnGamesTimer() {
+    // The switcher's clock is the timer's own beat.
+    const std::uint64_t now = gamesClockMs_ += kGamesPollMs;
+    games_.Foreground(platform::ForegroundProgram(), now);
+    for (const VariantInfo& v : kVariants) {
+        const DevicePage* page = Page(v.variant);
+        games_.SetAvailable(v.variant, page && page->connected == 1 && !IsBusy());
+    }
+    // One job at a time: a device whose switch cannot start now is due again next time.
+    for (const auto& [device, profile] : games_.Due(now))
+        if (!StartWorker(InfoOf(device).index, Routine::SwitchProfile, profile - 1)) games_.Failed(device);
 }
 
 void MainFrame::OnFinalMessage(ui::NativeHandle hwnd) {

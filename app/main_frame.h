@@ -9,6 +9,7 @@
 
 #include "app/device_page.h"
 #include "app/language.h"
+#include "games/profile_switcher.h"
 #include "ui/core/window.h"
 
 namespace halvoren {
@@ -34,7 +35,9 @@ public:
     // A device job runs: a worker reads or writes, or a device event is being handled.
     bool IsBusy() const { return job_ != 0; }
 
-    enum class Routine { ReadAll, Write };
+    // SwitchProfile: a per-game profile switch (operation: the profile from 0), without
+    // the progress window.
+    enum class Routine { ReadAll, Write, SwitchProfile };
     // Starts a device job for variant index 0 (all) or 1..6 behind the progress window.
     // There is only ever one job: false, with nothing started, while one runs.
     bool StartWorker(int variantIndex, Routine routine, int operation);
@@ -77,6 +80,12 @@ private:
     bool DeviceRestarting() const;
     void WatchRestart();
     void OnRestartTimeout();
+    // Per-game profiles: the program in front is looked at every kGamesPollMs while the
+    // feature is on, and the devices get the profiles its bindings say.
+    void OnGamesTimer();
+    static constexpr unsigned kGamesPollMs = 250;
+    ProfileSwitcher games_;
+    std::uint64_t gamesClockMs_ = 0;
 
     std::array<DevicePage*, 6> pages_{};
     // The running job (0: none) and the last number given. Only the UI thread uses them;

@@ -77,6 +77,8 @@ bool KeyboardDevice::WriteMacros() {
     return ok;
 }
 
+bool KeyboardDevice::WriteActiveProfile() { return lib_.Device_WriteProFileIndex(s_.currentProfile) == kOk; }
+
 bool KeyboardDevice::WriteAll() {
     bool ok = true;
     for (int p = 0; p < kProfiles; ++p) {

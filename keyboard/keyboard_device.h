@@ -33,6 +33,8 @@ public:
     // macro whose name or steps do not fit the keyboard's fields is not written. False when
     // any of it did not reach the keyboard.
     bool WriteAll();
+    // The active profile alone (the keyboard must be open).
+    bool WriteActiveProfile();
 
     // Sends an image and makes the keyboard take it up (the keyboard must be open).
     ImageResult WriteImage(const ConfigurationImage& image);

@@ -35,6 +35,7 @@ public:
     bool ConnectAndRead() override;
     void Write(int operation) override;
     bool Probe() override;
+    bool SwitchProfile(int profile) override;
     void Notify(ui::TNotifyUI& msg) override;
 
     KeyboardState& State() const { return state_; }

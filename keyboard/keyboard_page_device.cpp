@@ -27,6 +27,14 @@ bool CDialogKeySetting::ConnectAndRead() {
     return ok;
 }
 
+bool CDialogKeySetting::SwitchProfile(int profile) {
+    if (connected != 1 || profile < 0 || profile > 1) return false;
+    KeyboardDevice device(state_);
+    if (!device.Open()) return false;
+    state_.currentProfile = profile;
+    return device.WriteActiveProfile();
+}
+
 bool CDialogKeySetting::Probe() { return KeyboardDevice(state_).Open(); }
 
 void CDialogKeySetting::Write(int operation) {

@@ -54,6 +54,7 @@ public:
     bool ConnectAndRead() override;
     void Write(int operation) override;
     bool Probe() override;
+    bool SwitchProfile(int profile) override;
     void Notify(ui::TNotifyUI& msg) override;
     void DetachOwner() override;
     // The embedded macro editor (file or folder arrangement, as the skin chooses); the

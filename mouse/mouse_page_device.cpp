@@ -65,6 +65,15 @@ bool MousePage::ConnectAndRead() {
     return ok;
 }
 
+bool MousePage::SwitchProfile(int profile) {
+    const int profiles = state_.stripModel ? kStripProfiles : state_.traits().profiles;
+    if (connected != 1 || profile < 0 || profile >= profiles) return false;
+    state_.activeProfile = profile;
+    fullRefreshDue_ = true; // the page shows the profile when the job has ended
+    Write(op::kActiveProfile);
+    return !refused;
+}
+
 bool MousePage::Probe() {
     TakeConfiguredIds();
     return TernFamilyDevice(state_).Open();

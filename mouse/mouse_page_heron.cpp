@@ -195,6 +195,16 @@ bool HeronFamilyPage::MayDropPending() {
     return true;
 }
 
+bool HeronFamilyPage::SwitchProfile(int profile) {
+    if (connected != 1 || pending_ || profile < 0 || profile >= State().traits().profiles) return false;
+    StageCheckPause pause(check_, CheckWanted(), static_cast<unsigned>(halvoren::Shell().config.checkCpiTimeHeron),
+                          [this] { RunCheck(); });
+    State().activeProfile = profile;
+    fullRefreshDue_ = true;
+    HeronFamilyDevice device = Device();
+    return device.SetActiveProfile() && device.Commit();
+}
+
 bool HeronFamilyPage::AgreesToLeave() { return connected != 1 || MayDropPending(); }
 
 void HeronFamilyPage::MarkPending(bool pending) {

@@ -35,6 +35,8 @@ public:
     void Write(int operation) override;
     bool Probe() override;
     bool AgreesToLeave() override;
+    // Not while changes wait for the write: the commit would send them too.
+    bool SwitchProfile(int profile) override;
 
     // The macro editor's changes to macros the mouse keeps: they go into the library's
     // copy (mouse_page_heron_macros.cpp) and wait for the write like every other change.

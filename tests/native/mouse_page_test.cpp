@@ -9,6 +9,8 @@
 
 #include "app/backup_restore_window.h"
 #include "app/main_frame.h"
+#include "games/games_file.h"
+#include "platform/foreground.h"
 #include "app/shell_state.h"
 #include "lighting/color_picker.h"
 #include "mouse/mouse_page_tern.h"
@@ -530,6 +532,40 @@ TEST(WebAddress, OnlyPlainHttpAndHttpsAddresses) {
 
 // A device that lost its configuration gets factory configuration 1 and is read again
 // once it has restarted.
+// Per-game profiles: a games.ini binds a game to the Tern's second profile.
+class TernPageGamesTest : public TernPageTest {
+    void BeforeStart() override {
+        setenv("HALVOREN_NATIVE_TEMP", (files_ / "Temp").c_str(), 1);
+        halvoren::GameBindings games;
+        games.enabled = true;
+        games.defaults = {{Variant::Tern, 1}};
+        games.games["shooter.exe"] = {{Variant::Tern, 2}};
+        ASSERT_TRUE(halvoren::SaveGameBindings(games));
+        platform::ForegroundProgramScript() = "C:\\Windows\\explorer.exe";
+    }
+    void TearDown() override {
+        platform::ForegroundProgramScript().clear();
+        TernPageTest::TearDown();
+    }
+};
+
+TEST_F(TernPageGamesTest, AGameInFrontSwitchesTheMouseAndLeavingSwitchesItBack) {
+    auto front = [&](const char* program) {
+        platform::ForegroundProgramScript() = program;
+        return CallsOf([&] {
+            // The main window looks at the program in front every 250 ms; a switch counts
+            // after 400 ms in front.
+            for (int i = 0; i < 4; ++i) ui::headless::AdvanceTime(250);
+            ASSERT_TRUE(Settle());
+        });
+    };
+    EXPECT_EQ(Without(front("C:\\Games\\Shooter.exe"), "InitMCUDevice"), (Lines{"Devcie_Set_Key_Mode_Tern(1) -> 0"}));
+    EXPECT_EQ(State().activeProfile, 1);
+    EXPECT_EQ(Control("profile2_Tern")->GetBkColor(), mouse::kSelectedLook.bk) << "the page shows the game's profile";
+    EXPECT_EQ(Without(front("C:\\Windows\\explorer.exe"), "InitMCUDevice"), (Lines{"Devcie_Set_Key_Mode_Tern(0) -> 0"}));
+    EXPECT_EQ(State().activeProfile, 0);
+}
+
 class TernPageCorruptTest : public TernPageTest {
     void BeforeStart() override {
         control_->corrupt(devsim::Variant::tern);
