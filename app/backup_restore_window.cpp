@@ -1,8 +1,10 @@
 #include "app/backup_restore_window.h"
 
 #include "app/warrning_message.h"
+#include "ui/core/debug_log.h"
 #include "ui/core/list.h"
 #include "ui/core/markup.h"
+#include "ui/core/resource_manager.h"
 
 namespace halvoren {
 
@@ -18,6 +20,20 @@ std::optional<std::string> BackupRestoreWindow::Choose(ui::CWindowWnd* owner, co
     if (result == 1 && !window->chosen_.empty()) chosen = window->chosen_;
     delete window;
     return chosen;
+}
+
+std::optional<BackupRestoreWindow::ChosenImage> BackupRestoreWindow::ChooseImage(ui::CWindowWnd* owner, Variant device,
+                                                                              std::size_t imageSize) {
+    const BackupFolder folder = BackupFolderOf(device);
+    const std::optional<std::string> id = Choose(owner, folder);
+    if (!id) return std::nullopt;
+    std::optional<std::vector<std::uint8_t>> image = folder.Read(*id, imageSize);
+    if (!image) {
+        ui::DebugLog("backup not restored, unreadable: " + *id);
+        if (owner) WarrningMessage::Show(owner, ui::CResourceManager::Instance().Resolve("backup.unreadable") + "\n" + *id);
+        return std::nullopt;
+    }
+    return ChosenImage{*id, std::move(*image)};
 }
 
 std::string BackupRestoreWindow::RowText(const DeviceBackup& backup) {

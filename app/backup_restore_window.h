@@ -17,6 +17,13 @@ public:
 
     // Runs the window over the owner; the id of the copy the user chose to restore.
     static std::optional<std::string> Choose(ui::CWindowWnd* owner, const BackupFolder& folder);
+    // "Restore a backup…" of a page: the copy the user chose, read back whole. A copy that
+    // cannot be read, or is no image of the device's size, is refused with a message.
+    struct ChosenImage {
+        std::string id;
+        std::vector<std::uint8_t> image;
+    };
+    static std::optional<ChosenImage> ChooseImage(ui::CWindowWnd* owner, Variant device, std::size_t imageSize);
 
     std::string_view GetWindowClassName() const override { return "BackupRestore"; }
     std::string GetSkinFile() override { return "XML\\BackupRestore.xml"; }

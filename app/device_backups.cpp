@@ -1,7 +1,6 @@
 #include "app/device_backups.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "ui/core/file_util.h"
@@ -136,11 +135,7 @@ std::string BackupsRoot() {
     return local.empty() ? std::string() : ui::JoinPath(local, "Halvoren\\Backups");
 }
 
-BackupFolder BackupFolderOf(Variant device) {
-    std::string name(InfoOf(device).name);
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return BackupFolder(BackupsRoot(), name);
-}
+BackupFolder BackupFolderOf(Variant device) { return BackupFolder(BackupsRoot(), VariantWord(device)); }
 
 bool TakeBackup(Variant device, std::span<const std::uint8_t> image, const BackupCause& cause) {
     if (BackupsRoot().empty()) return false;

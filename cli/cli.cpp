@@ -1,13 +1,13 @@
 #include "cli/cli.h"
 
 #include <algorithm>
-#include <cctype>
 #include <initializer_list>
 
 #include "keys/key_names.h"
 #include "macro/macro_file.h"
 #include "macro/macro_text.h"
 #include "ui/core/file_util.h"
+#include "ui/core/markup.h"
 #include "ui/core/resource_manager.h"
 
 namespace halvoren::cli {
@@ -58,20 +58,14 @@ std::string Usage() {
     return text;
 }
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
+std::string Lower(std::string_view s) { return ui::ToLowerAscii(s); }
 
+// Also "heron-driver", as a user may well type it.
 std::optional<Variant> DeviceOf(std::string_view word) {
-    const std::string w = Lower(word);
-    for (const VariantInfo& info : kVariants)
-        if (Lower(info.name) == w || (w == "heron-driver" && info.variant == Variant::Heron_Driver)) return info.variant;
-    return std::nullopt;
+    return Lower(word) == "heron-driver" ? std::optional<Variant>(Variant::Heron_Driver) : VariantOfWord(word);
 }
 
-std::string DeviceName(Variant v) { return Lower(InfoOf(v).name); }
+std::string DeviceName(Variant v) { return VariantWord(v); }
 
 class Runner {
 public:
@@ -228,7 +222,7 @@ private:
     // The layout of a macro file: --layout, else the file's name, else the only layout
     // whose records its size fits.
     std::optional<Variant> LayoutOf(const std::string& file, std::size_t size) {
-        if (layout_) return LayoutOfWord(Lower(*layout_));
+        if (layout_) return VariantOfWord(*layout_);
         const std::string name = Lower(ui::FileNameOf(file));
         for (const VariantInfo& info : kVariants)
             if (Lower(MacroLayoutOf(info.variant).fileName) == name) return info.variant;

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace halvoren {
@@ -38,6 +40,29 @@ inline constexpr int SlotOf(Variant v) {
 }
 
 inline const VariantInfo& InfoOf(Variant v) { return kVariants[SlotOf(v)]; }
+
+// A variant's name in lower case ("heron_driver"): the word the backups folders, the
+// command-line tool, macro texts and games.ini use.
+inline std::string VariantWord(Variant v) {
+    std::string word(InfoOf(v).name);
+    for (char& c : word)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return word;
+}
+// The variant of a word, in any case.
+inline std::optional<Variant> VariantOfWord(std::string_view word) {
+    for (const VariantInfo& info : kVariants) {
+        const std::string own = VariantWord(info.variant);
+        if (own.size() != word.size()) continue;
+        bool same = true;
+        for (std::size_t i = 0; i < word.size() && same; ++i) {
+            const char c = word[i] >= 'A' && word[i] <= 'Z' ? static_cast<char>(word[i] - 'A' + 'a') : word[i];
+            same = c == own[i];
+        }
+        if (same) return info.variant;
+    }
+    return std::nullopt;
+}
 
 // Custom window messages of the main window.
 inline constexpr unsigned kOperationFinished = 1002;

@@ -1,11 +1,11 @@
 #include "games/game_bindings.h"
 
-#include <cctype>
 #include <charconv>
 #include <optional>
 
 #include "ui/core/debug_log.h"
 #include "ui/core/file_util.h"
+#include "ui/core/markup.h"
 
 namespace halvoren {
 namespace {
@@ -18,21 +18,11 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
-std::optional<Variant> DeviceOfWord(std::string_view word) {
-    for (const VariantInfo& info : kVariants)
-        if (DeviceWord(info.variant) == Lower(word)) return info.variant;
-    return std::nullopt;
-}
+std::string Lower(std::string_view s) { return ui::ToLowerAscii(s); }
 
 // "tern=2" into profiles; false when the line is not one the program takes.
 bool TakeProfile(std::string_view key, std::string_view value, DeviceProfiles& into) {
-    const auto device = DeviceOfWord(key);
+    const auto device = VariantOfWord(key);
     int profile = 0;
     const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), profile);
     if (!device || ec != std::errc() || end != value.data() + value.size()) return false;
@@ -42,7 +32,7 @@ bool TakeProfile(std::string_view key, std::string_view value, DeviceProfiles& i
 }
 
 void WriteProfiles(std::string& text, const DeviceProfiles& profiles) {
-    for (const auto& [device, profile] : profiles) text += DeviceWord(device) + "=" + std::to_string(profile) + "\n";
+    for (const auto& [device, profile] : profiles) text += VariantWord(device) + "=" + std::to_string(profile) + "\n";
 }
 
 void WriteKept(std::string& text, const GameBindings& b, const std::string& section) {
@@ -52,8 +42,6 @@ void WriteKept(std::string& text, const GameBindings& b, const std::string& sect
 }
 
 } // namespace
-
-std::string DeviceWord(Variant v) { return Lower(InfoOf(v).name); }
 
 int ProfileCount(Variant v) {
     switch (v) {

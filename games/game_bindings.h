@@ -40,8 +40,7 @@ struct GameBindings {
     std::vector<std::pair<std::string, std::vector<std::string>>> keptSections;
 };
 
-// The word of a device in the file ("tern", "heron_driver"), and the highest profile it has.
-std::string DeviceWord(Variant v);
+// The highest profile a device has.
 int ProfileCount(Variant v);
 
 // Reads the text of a games.ini; every line it does not take is reported through debug.

@@ -120,18 +120,12 @@ void CDialogKeySetting::LoadImageFrom(const std::string& path, const halvoren::B
 
 void CDialogKeySetting::RestoreBackup() {
     if (imageJob_ != ImageJob::None) return;
-    const halvoren::BackupFolder folder = halvoren::BackupFolderOf(Info().variant);
-    const std::optional<std::string> id = halvoren::BackupRestoreWindow::Choose(owner_, folder);
-    if (!id) return;
-    const std::optional<std::vector<std::uint8_t>> bytes = folder.Read(*id, kImageSize);
-    if (!bytes) {
-        Tell("backup.unreadable", *id);
-        return;
-    }
+    const auto chosen = halvoren::BackupRestoreWindow::ChooseImage(owner_, Info().variant, kImageSize);
+    if (!chosen) return;
     {
         std::lock_guard lock(jobMutex_);
-        std::copy(bytes->begin(), bytes->end(), pendingImage_.data());
-        pendingCause_ = {halvoren::BackupReason::Restore, *id};
+        std::copy(chosen->image.begin(), chosen->image.end(), pendingImage_.data());
+        pendingCause_ = {halvoren::BackupReason::Restore, chosen->id};
     }
     // Restoring overwrites too: what the keyboard holds now is kept first.
     StartImageJob(kWriteImage);

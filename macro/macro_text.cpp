@@ -255,20 +255,8 @@ bool Finish(const MacroLayout& layout, MacroDraft& m, MacroTextError& error) {
 
 } // namespace
 
-std::string LayoutWord(Variant v) {
-    std::string word(InfoOf(v).name);
-    for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return word;
-}
-
-std::optional<Variant> LayoutOfWord(std::string_view word) {
-    for (const VariantInfo& info : kVariants)
-        if (LayoutWord(info.variant) == word) return info.variant;
-    return std::nullopt;
-}
-
 std::string MacroFileToText(const MacroLayout& layout, const MacroList& macros, const StepNames& names) {
-    std::string text = "# Halvoren macros\nlayout " + LayoutWord(layout.variant) + "\n";
+    std::string text = "# Halvoren macros\nlayout " + VariantWord(layout.variant) + "\n";
     for (const MacroRecord& m : macros) {
         text += "\nmacro " + QuotedName(m.name) + "\n";
         const DecodedSteps d = DecodeSteps(layout.family, m.data, names);
@@ -324,7 +312,7 @@ std::optional<MacroText> ParseMacroText(std::string_view text, MacroTextError& e
         }
         if (w[0] == "layout") {
             if (layout) return fail(line, "the layout is named once, first");
-            const auto v = w.size() == 2 ? LayoutOfWord(w[1]) : std::nullopt;
+            const auto v = w.size() == 2 ? VariantOfWord(w[1]) : std::nullopt;
             if (!v) return fail(line, "layout is tern, plover, avocet, heron, heron_driver or wren");
             out.layout = *v;
             layout = &MacroLayoutOf(*v);

@@ -31,10 +31,6 @@
 
 namespace halvoren {
 
-// The word of a layout line ("heron_driver"), and the device of a word.
-std::string LayoutWord(Variant v);
-std::optional<Variant> LayoutOfWord(std::string_view word);
-
 // The text of a macro file's records; names gives the comments after key and button steps.
 std::string MacroFileToText(const MacroLayout& layout, const MacroList& macros, const StepNames& names = {});
 

@@ -50,18 +50,12 @@ void MousePage::AskToOverwriteWithoutCopy() {
 
 void MousePage::RestoreBackup() {
     if (jobRunning_) return;
-    const halvoren::BackupFolder folder = halvoren::BackupFolderOf(d_.variant);
-    const std::optional<std::string> id = halvoren::BackupRestoreWindow::Choose(owner_, folder);
-    if (!id) return;
-    std::optional<std::vector<std::uint8_t>> bytes = folder.Read(*id, state_.traits().imageSize);
-    if (!bytes) {
-        Tell("backup.unreadable", *id);
-        return;
-    }
+    auto chosen = halvoren::BackupRestoreWindow::ChooseImage(owner_, d_.variant, state_.traits().imageSize);
+    if (!chosen) return;
     {
         std::lock_guard lock(jobInputsMutex_);
-        restoreImage_ = std::move(*bytes);
-        restoreId_ = *id;
+        restoreImage_ = std::move(chosen->image);
+        restoreId_ = chosen->id;
     }
     RequestWrite(op::kRestoreBackup);
 }

@@ -26,6 +26,14 @@ std::string TempFolder() {
 }
 
 std::string LocalAppDataFolder() {
+    // The environment names the folder for every user session; asking the shell loads its
+    // library, which the program's start (settings, games) should not pay for.
+    wchar_t env[MAX_PATH];
+    const DWORD n = GetEnvironmentVariableW(L"LOCALAPPDATA", env, MAX_PATH);
+    if (n > 3 && n < MAX_PATH && env[1] == L':') {
+        const DWORD attrs = GetFileAttributesW(env);
+        if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY)) return ui::win32::Narrow(std::wstring_view(env, n));
+    }
     static const auto getFolderPath = win32::SystemFunction<decltype(&SHGetFolderPathW)>(L"shell32.dll", "SHGetFolderPathW");
     wchar_t buf[MAX_PATH];
     if (!getFolderPath || getFolderPath(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr, 0, buf) != S_OK) return {};

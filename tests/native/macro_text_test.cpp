@@ -29,7 +29,7 @@ std::vector<MacroStep> StepsFor(MacroFamily family) {
 
 TEST(MacroText, EveryLayoutComesBackByteForByte) {
     for (Variant v : {Variant::Tern, Variant::Plover, Variant::Avocet, Variant::Heron, Variant::Heron_Driver, Variant::Wren}) {
-        SCOPED_TRACE(LayoutWord(v));
+        SCOPED_TRACE(VariantWord(v));
         const MacroLayout& layout = MacroLayoutOf(v);
         MacroList macros;
         for (const MacroLoop loop : {MacroLoop{LoopMode::Count, 3}, MacroLoop{LoopMode::All, 1}}) {
