@@ -139,9 +139,9 @@ void MainFrame::InitWindow() {
     CenterWindow();
     ShowWindow(true, true);
     // Per-game profiles, when the user has switched them on.
-    const GameBindings games = LoadGameBindings();
-    games_.SetBindings(games);
-    if (games.enabled) HostStartTimer(kGamesTimer, kGamesPollMs);
+    gameBindings_ = LoadGameBindings();
+    games_.SetBindings(gameBindings_);
+    if (gameBindings_.enabled) HostStartTimer(kGamesTimer, kGamesPollMs);
     ReadSkinConfig(false);
     deviceNotify_ = platform::RegisterHidNotifications(GetHWND());
 }
@@ -380,6 +380,17 @@ ui::LResult MainFrame::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) 
         break;
     }
     return WindowImplBase::HandleMessage(msg, w, l);
+}
+
+bool MainFrame::SetGames(const GameBindings& bindings) {
+    const bool wasOn = gameBindings_.enabled;
+    gameBindings_ = bindings;
+    games_.SetBindings(gameBindings_);
+    if (gameBindings_.enabled && !wasOn) HostStartTimer(kGamesTimer, kGamesPollMs);
+    else if (!gameBindings_.enabled && wasOn) HostStopTimer(kGamesTimer);
+    const bool saved = SaveGameBindings(gameBindings_);
+    if (!saved) ui::DebugLog("games.ini cannot be written");
+    return saved;
 }
 
 void MainFrame::OnGamesTimer() {

@@ -49,6 +49,13 @@ public:
     // the running job.
     void RequestRead(Variant variant);
 
+    // Per-game profiles as the user set them (games.ini).
+    const GameBindings& Games() const { return gameBindings_; }
+    // The user changed them: saved at once, and the switching follows (the program in
+    // front is watched exactly while the feature is on). False when games.ini cannot be
+    // written; the change then still holds until the program ends.
+    bool SetGames(const GameBindings& bindings);
+
     // Closes the window, or hides it and closes it when the running device job ends.
     void CloseWhenIdle();
     // A page that goes away leaves its slot.
@@ -83,6 +90,7 @@ private:
     // Per-game profiles: the program in front is looked at every kGamesPollMs while the
     // feature is on, and the devices get the profiles its bindings say.
     void OnGamesTimer();
+    GameBindings gameBindings_;
     static constexpr unsigned kGamesPollMs = 250;
     ProfileSwitcher games_;
     std::uint64_t gamesClockMs_ = 0;
