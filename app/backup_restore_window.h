@@ -2,6 +2,7 @@
 // first, each with when and why it was taken; the user picks one to put back.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,10 +12,7 @@
 
 namespace halvoren {
 
-class BackupRestoreWindow : public ui::WindowImplBase {
-public:
-    BackupRestoreWindow(ui::CWindowWnd* owner, std::vector<DeviceBackup> backups);
-
+struct BackupRestoreWindow {
     // Runs the window over the owner; the id of the copy the user chose to restore.
     static std::optional<std::string> Choose(ui::CWindowWnd* owner, const BackupFolder& folder);
     // "Restore a backup…" of a page: the copy the user chose, read back whole. A copy that
@@ -25,22 +23,8 @@ public:
     };
     static std::optional<ChosenImage> ChooseImage(ui::CWindowWnd* owner, Variant device, std::size_t imageSize);
 
-    std::string_view GetWindowClassName() const override { return "BackupRestore"; }
-    std::string GetSkinFile() override { return "XML\\BackupRestore.xml"; }
-    void InitWindow() override;
-    void Notify(ui::TNotifyUI& msg) override;
-
-    ui::CControlUI* Find(std::string_view name) const { return m_pm.FindControl(std::string(name)); }
-
     // The row of a copy: "2026-12-14 01:45:12 — before import of game.bin".
     static std::string RowText(const DeviceBackup& backup);
-
-private:
-    int Chosen() const;
-
-    ui::CWindowWnd* owner_;
-    std::vector<DeviceBackup> backups_;
-    std::string chosen_;
 };
 
 } // namespace halvoren

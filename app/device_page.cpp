@@ -9,6 +9,7 @@
 #include "mouse/mouse_page_tern.h"
 #include "ui/core/builder.h"
 #include "ui/core/markup.h"
+#include "ui/core/find_in_tree.h"
 
 namespace halvoren {
 
@@ -33,6 +34,12 @@ void DevicePage::Notify(ui::TNotifyUI& msg) {
         connected = 0;
         Refresh();
     }
+}
+
+void DevicePage::ShowChosenByGame(const std::string& game) {
+    const std::string suffix(Info().name);
+    if (ui::CControlUI* name = ui::FindInTree(this, "profile_game_name_" + suffix)) name->SetText(game);
+    if (ui::CControlUI* note = ui::FindInTree(this, "profile_game_" + suffix)) note->SetVisible(!game.empty());
 }
 
 void DevicePage::AfterWrite(bool accepted, const std::function<void()>& readBack) {

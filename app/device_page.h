@@ -41,6 +41,12 @@ public:
     // Worker thread: the device takes profile (from 0) as its active profile, the write the
     // page's profile buttons make; false when the page cannot switch now.
     virtual bool SwitchProfile(int /*profile*/) { return false; }
+    // UI thread: false while the page cannot switch without losing something (changes not
+    // written yet); the switch then waits.
+    virtual bool CanSwitchProfileNow() const { return true; }
+    // UI thread: the game whose per-game profile the device has now (empty: none), shown
+    // beside the profile buttons.
+    void ShowChosenByGame(const std::string& game);
 
     // The user is about to leave the page for another device's (UI thread). A page whose
     // changes wait to be written asks first; false keeps the user on the page.

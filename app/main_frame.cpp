@@ -4,6 +4,7 @@
 #include <thread>
 #include <utility>
 
+#include "app/games_view.h"
 #include "app/read_progress.h"
 #include "halvoren_version.h"
 #include "app/shell_state.h"
@@ -50,14 +51,16 @@ void RunWorker(WorkerRequest request) {
     // Windows may hold pointer settings the user changed elsewhere: read them before
     // every full read, so the pages show them and a change keeps the rest.
     if (request.routine == MainFrame::Routine::ReadAll) ReadPointerSettingsFromWindows();
+    bool switched = true;
     for (DevicePage* page : request.pages) {
         if (!page) continue;
         if (request.routine == MainFrame::Routine::ReadAll) page->ConnectAndRead();
-        else if (request.routine == MainFrame::Routine::SwitchProfile) page->SwitchProfile(request.operation);
+        else if (request.routine == MainFrame::Routine::SwitchProfile) switched = page->SwitchProfile(request.operation);
         else page->Write(request.operation);
     }
-    // The only thing a worker sends back: its job is over.
-    request.main->PostMessage(kOperationFinished, request.job, 0);
+    // The only thing a worker sends back: its job is over (and whether a profile switch
+    // took place).
+    request.main->PostMessage(kOperationFinished, request.job, switched ? 0 : 1);
 }
 
 } // namespace
@@ -74,6 +77,7 @@ MainFrame::MainFrame() : language_(*this) {
 }
 
 MainFrame::~MainFrame() {
+    gamesView_.reset();
     ui::CResourceManager::Instance().SetFallback(nullptr); // it asks this window
     for (DevicePage* page : pages_)
         if (page) page->DetachOwner(); // the pages go with the window's controls, after us
@@ -139,6 +143,7 @@ void MainFrame::InitWindow() {
     CenterWindow();
     ShowWindow(true, true);
     // Per-game profiles, when the user has switched them on.
+    gamesView_ = std::make_unique<GamesView>(*this, m_pm);
     gameBindings_ = LoadGameBindings();
     games_.SetBindings(gameBindings_);
     if (gameBindings_.enabled) HostStartTimer(kGamesTimer, kGamesPollMs);
@@ -194,6 +199,7 @@ void MainFrame::RequestRead(Variant variant) {
 void MainFrame::Notify(ui::TNotifyUI& msg) {
     const std::string& type = msg.sType;
     const std::string name = msg.pSender ? msg.pSender->GetName() : std::string();
+    if (gamesView_ && gamesView_->OnNotify(msg)) return;
     if (type == ui::notify::Click) {
         if (ui::EqualsNoCase(name, "closebtn")) CloseWhenIdle();
         else if (ui::EqualsNoCase(name, "minbtn")) SendMessage(ui::msg::SysCommand, ui::syscmd::Minimize, 0);
@@ -224,6 +230,7 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
     }
     if (ui::EqualsNoCase(type, "Update_Profile")) {
         ShowDeviceStatus();
+        if (gamesView_) gamesView_->Refresh();
         return;
     }
     if (type == ui::notify::WindowInit) {
@@ -322,6 +329,11 @@ void MainFrame::OnOperationFinished(ui::WParam w, ui::LParam l) {
     // Only the running job's own message ends it.
     if (job_ == 0 || w != job_) return;
     job_ = 0;
+    // A per-game switch the page could not make now comes due again.
+    if (const auto device = std::exchange(switching_, std::nullopt); device && l != 0) {
+        games_.Failed(*device);
+        switchRetryAt_[SlotOf(*device)] = gamesClockMs_ + kSwitchRetryMs;
+    }
     if (progress_) {
         progress_->PostMessage(kOperationFinished, w, l);
         progress_ = nullptr;
@@ -399,11 +411,24 @@ void MainFrame::OnGamesTimer() {
     games_.Foreground(platform::ForegroundProgram(), now);
     for (const VariantInfo& v : kVariants) {
         const DevicePage* page = Page(v.variant);
-        games_.SetAvailable(v.variant, page && page->connected == 1 && !IsBusy());
+        games_.SetAvailable(v.variant, page && page->connected == 1 && !IsBusy() && page->CanSwitchProfileNow() &&
+                                           now >= switchRetryAt_[SlotOf(v.variant)]);
     }
     // One job at a time: a device whose switch cannot start now is due again next time.
-    for (const auto& [device, profile] : games_.Due(now))
-        if (!StartWorker(InfoOf(device).index, Routine::SwitchProfile, profile - 1)) games_.Failed(device);
+    for (const auto& [device, profile] : games_.Due(now)) {
+        if (StartWorker(InfoOf(device).index, Routine::SwitchProfile, profile - 1)) switching_ = device;
+        else games_.Failed(device);
+    }
+    ShowGameChoices();
+}
+
+void MainFrame::ShowGameChoices() {
+    for (std::size_t slot = 0; slot < kVariants.size(); ++slot) {
+        const std::string game = games_.ChosenBy(kVariants[slot].variant);
+        if (game == shownGame_[slot]) continue;
+        shownGame_[slot] = game;
+        if (pages_[slot]) pages_[slot]->ShowChosenByGame(game);
+    }
 }
 
 void MainFrame::OnFinalMessage(ui::NativeHandle hwnd) {

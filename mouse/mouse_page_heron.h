@@ -37,6 +37,7 @@ public:
     bool AgreesToLeave() override;
     // Not while changes wait for the write: the commit would send them too.
     bool SwitchProfile(int profile) override;
+    bool CanSwitchProfileNow() const override { return !pending_; }
 
     // The macro editor's changes to macros the mouse keeps: they go into the library's
     // copy (mouse_page_heron_macros.cpp) and wait for the write like every other change.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -10,7 +11,17 @@ namespace platform {
 // cannot be asked.
 std::string ForegroundProgram();
 
-// Native stand-in only: what ForegroundProgram answers in tests.
+// A program with a window open now, as the user can pick it for a per-game profile.
+struct ProgramWindow {
+    std::string title; // the window's title
+    std::string path;  // the full path of the program's executable
+};
+// The programs of the visible top-level windows that have a title (one entry per
+// executable, the first window's title), without this program itself.
+std::vector<ProgramWindow> ProgramsWithWindows();
+
+// Native stand-in only: what ForegroundProgram and ProgramsWithWindows answer in tests.
 std::string& ForegroundProgramScript();
+std::vector<ProgramWindow>& ProgramsWithWindowsScript();
 
 } // namespace platform

@@ -10,4 +10,11 @@ std::string& ForegroundProgramScript() {
 
 std::string ForegroundProgram() { return ForegroundProgramScript(); }
 
+std::vector<ProgramWindow>& ProgramsWithWindowsScript() {
+    static std::vector<ProgramWindow> programs;
+    return programs;
+}
+
+std::vector<ProgramWindow> ProgramsWithWindows() { return ProgramsWithWindowsScript(); }
+
 } // namespace platform

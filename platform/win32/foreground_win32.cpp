@@ -5,12 +5,9 @@
 
 namespace platform {
 
-std::string ForegroundProgram() {
-    HWND window = GetForegroundWindow();
-    if (!window) return {};
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    if (!pid) return {};
+namespace {
+
+std::string ProgramOf(DWORD pid) {
     // Enough to read the image name of another user's or an elevated process too.
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
     if (!process) return {};
@@ -19,6 +16,46 @@ std::string ForegroundProgram() {
     const BOOL ok = QueryFullProcessImageNameW(process, 0, path, &size);
     CloseHandle(process);
     return ok ? ui::win32::Narrow(std::wstring_view(path, size)) : std::string();
+}
+
+BOOL CALLBACK CollectProgramWindow(HWND window, LPARAM param) {
+    auto& programs = *reinterpret_cast<std::vector<ProgramWindow>*>(param);
+    // The windows a user sees and switches to: visible, unowned, not tool windows.
+    if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER)) return TRUE;
+    if (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return TRUE;
+    wchar_t title[256];
+    const int length = GetWindowTextW(window, title, static_cast<int>(std::size(title)));
+    if (length <= 0) return TRUE;
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (!pid || pid == GetCurrentProcessId()) return TRUE;
+    std::string path = ProgramOf(pid);
+    if (path.empty()) return TRUE;
+    for (const ProgramWindow& known : programs)
+        if (known.path == path) return TRUE;
+    programs.push_back({ui::win32::Narrow(std::wstring_view(title, static_cast<std::size_t>(length))), std::move(path)});
+    return TRUE;
+}
+
+} // namespace
+
+std::string ForegroundProgram() {
+    HWND window = GetForegroundWindow();
+    if (!window) return {};
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    return pid ? ProgramOf(pid) : std::string();
+}
+
+std::vector<ProgramWindow> ProgramsWithWindows() {
+    std::vector<ProgramWindow> programs;
+    EnumWindows(CollectProgramWindow, reinterpret_cast<LPARAM>(&programs));
+    return programs;
+}
+
+std::vector<ProgramWindow>& ProgramsWithWindowsScript() {
+    static std::vector<ProgramWindow> unused;
+    return unused;
 }
 
 std::string& ForegroundProgramScript() {

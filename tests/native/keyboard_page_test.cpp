@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "app/backup_restore_window.h"
+#include "app/list_choice_window.h"
 #include "keyboard/keyboard_page.h"
 #include "keyboard/profile_block.h"
 #include "keys/media_keys.h"
@@ -233,16 +234,16 @@ TEST_F(KeyboardPageTest, EveryOverwriteKeepsACopyFirstAndACopyPutsTheBytesBack) 
     // copy of the defaults first.
     std::string restoreShown;
     ui::headless::SetModalScript([&](ui::CWindowWnd& w) {
-        auto* window = dynamic_cast<halvoren::BackupRestoreWindow*>(&w);
+        auto* window = dynamic_cast<halvoren::ListChoiceWindow*>(&w);
         if (!window) return w.Close(1);
         ui::headless::Pump();
-        auto* rows = dynamic_cast<ui::CListUI*>(window->Find("backup_list"));
+        auto* rows = dynamic_cast<ui::CListUI*>(window->Find("choice_list"));
         ASSERT_NE(rows, nullptr);
         ASSERT_EQ(rows->GetCount(), 2);
         restoreShown = rows->GetItemAt(1)->GetText();
-        EXPECT_FALSE(window->Find("btn_restore")->IsEnabled()) << "nothing chosen yet";
+        EXPECT_FALSE(window->Find("btn_choose")->IsEnabled()) << "nothing chosen yet";
         rows->SelectItem(0);
-        ASSERT_TRUE(dynamic_cast<ui::CButtonUI*>(window->Find("btn_restore"))->Activate());
+        ASSERT_TRUE(dynamic_cast<ui::CButtonUI*>(window->Find("btn_choose"))->Activate());
     });
     CallsOf([&] { Click("restore_backup_Wren"); });
     EXPECT_NE(restoreShown.find(halvoren::BackupTimeText(list[1].when)), std::string::npos) << restoreShown;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/backup_restore_window.h"
+#include "app/list_choice_window.h"
 #include "app/main_frame.h"
 #include "games/games_file.h"
 #include "platform/foreground.h"
@@ -358,11 +359,11 @@ TEST_F(TernPageTest, ABackupGoesBackOnTheMouseAndWithoutACopyTheUserIsAskedFirst
     // "Restore a backup…": the copy from before the reset goes back, after a copy of the
     // factory configuration.
     ui::headless::SetModalScript([&](ui::CWindowWnd& w) {
-        auto* window = dynamic_cast<halvoren::BackupRestoreWindow*>(&w);
+        auto* window = dynamic_cast<halvoren::ListChoiceWindow*>(&w);
         if (!window) return w.Close(1);
         ui::headless::Pump();
-        dynamic_cast<ui::CListUI*>(window->Find("backup_list"))->SelectItem(0);
-        dynamic_cast<ui::CButtonUI*>(window->Find("btn_restore"))->Activate();
+        dynamic_cast<ui::CListUI*>(window->Find("choice_list"))->SelectItem(0);
+        dynamic_cast<ui::CButtonUI*>(window->Find("btn_choose"))->Activate();
     });
     CallsOf([&] { Click("restore_backup_Tern"); });
     EXPECT_EQ(Flash(Variant::Tern), before);
@@ -540,11 +541,13 @@ class TernPageGamesTest : public TernPageTest {
         games.enabled = true;
         games.defaults = {{Variant::Tern, 1}};
         games.games["shooter.exe"] = {{Variant::Tern, 2}};
+        games.keptLines["game:shooter.exe"] = {"overlay=on"}; // another tool's line
         ASSERT_TRUE(halvoren::SaveGameBindings(games));
         platform::ForegroundProgramScript() = "C:\\Windows\\explorer.exe";
     }
     void TearDown() override {
         platform::ForegroundProgramScript().clear();
+        platform::ProgramsWithWindowsScript().clear();
         TernPageTest::TearDown();
     }
 };
@@ -562,8 +565,79 @@ TEST_F(TernPageGamesTest, AGameInFrontSwitchesTheMouseAndLeavingSwitchesItBack) 
     EXPECT_EQ(Without(front("C:\\Games\\Shooter.exe"), "InitMCUDevice"), (Lines{"Devcie_Set_Key_Mode_Tern(1) -> 0"}));
     EXPECT_EQ(State().activeProfile, 1);
     EXPECT_EQ(Control("profile2_Tern")->GetBkColor(), mouse::kSelectedLook.bk) << "the page shows the game's profile";
+    EXPECT_TRUE(Control("profile_game_Tern")->IsVisible()) << "the page says a game chose the profile";
+    EXPECT_EQ(Control("profile_game_name_Tern")->GetText(), "shooter.exe");
     EXPECT_EQ(Without(front("C:\\Windows\\explorer.exe"), "InitMCUDevice"), (Lines{"Devcie_Set_Key_Mode_Tern(0) -> 0"}));
     EXPECT_EQ(State().activeProfile, 0);
+    EXPECT_FALSE(Control("profile_game_Tern")->IsVisible());
+}
+
+TEST_F(TernPageGamesTest, TheGamesViewKeepsEveryChoiceInGamesIniAndLosesNothingItDoesNotKnow) {
+    auto* list = Control<ui::CListUI>("games_list");
+    auto choose = [&](const std::string& combo, int item) {
+        ASSERT_TRUE(Control<ui::CComboUI>(combo)->SelectItem(item));
+        ASSERT_TRUE(Settle());
+    };
+    Click("view_games");
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Control("games_view")->IsVisible());
+    EXPECT_FALSE(Control("tab_switch")->IsVisible());
+    ASSERT_EQ(list->GetCount(), 2) << "the default profiles and the one game";
+    EXPECT_TRUE(Control("games_row_tern")->IsVisible());
+    EXPECT_EQ(Control<ui::CComboUI>("games_profile_tern")->GetCurSel(), 1) << "the Tern's default is profile 1";
+    EXPECT_EQ(Control<ui::CComboUI>("games_profile_wren")->GetCount(), 3) << "leave as it is and the keyboard's two profiles";
+    EXPECT_FALSE(Control("games_remove")->IsEnabled()) << "the default profiles cannot be removed";
+
+    choose("games_profile_tern", 3);
+    EXPECT_EQ(halvoren::LoadGameBindings().defaults, (halvoren::DeviceProfiles{{Variant::Tern, 3}}));
+
+    // A game from the programs with a window open.
+    platform::ProgramsWithWindowsScript() = {{"Notes", "C:\\Windows\\notepad.exe"}, {"Racer", "D:\\Games\\RACER.EXE"}};
+    ui::headless::SetModalScript([](ui::CWindowWnd& w) {
+        auto* window = dynamic_cast<halvoren::ListChoiceWindow*>(&w);
+        if (!window) return w.Close(2);
+        ui::headless::Pump();
+        dynamic_cast<ui::CListUI*>(window->Find("choice_list"))->SelectItem(1);
+        dynamic_cast<ui::CButtonUI*>(window->Find("btn_choose"))->Activate();
+    });
+    Click("games_add_running");
+    ASSERT_TRUE(Settle());
+    ui::headless::SetModalScript({});
+    EXPECT_EQ(Control("games_selected")->GetText(), "racer.exe") << "the new game is chosen";
+    choose("games_profile_wren", 2);
+    choose("games_profile_tern", 1);
+    // A game from its program file.
+    platform::FileDialogScript().answers = {"C:\\Games\\Flyer\\flyer.exe"};
+    Click("games_add_file");
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(list->GetCount(), 4);
+
+    halvoren::GameBindings saved = halvoren::LoadGameBindings();
+    EXPECT_EQ(saved.games["racer.exe"], (halvoren::DeviceProfiles{{Variant::Wren, 2}, {Variant::Tern, 1}}));
+    EXPECT_TRUE(saved.games.contains("flyer.exe")) << "a game without profiles yet is kept";
+    EXPECT_EQ(saved.games["shooter.exe"], (halvoren::DeviceProfiles{{Variant::Tern, 2}}));
+
+    // Leave as it is, then remove the game; switch the feature off.
+    list->SelectItem(2); // racer.exe (games by name after the defaults)
+    ASSERT_TRUE(Settle());
+    choose("games_profile_tern", 0);
+    EXPECT_EQ(halvoren::LoadGameBindings().games["racer.exe"], (halvoren::DeviceProfiles{{Variant::Wren, 2}}));
+    Click("games_remove");
+    ASSERT_TRUE(Settle());
+    Control<ui::CCheckBoxUI>("games_enabled")->SetCheck(false);
+    ASSERT_TRUE(Settle());
+
+    saved = halvoren::LoadGameBindings();
+    EXPECT_FALSE(saved.enabled);
+    EXPECT_FALSE(saved.games.contains("racer.exe"));
+    EXPECT_TRUE(saved.games.contains("flyer.exe"));
+    EXPECT_EQ(saved.keptLines["game:shooter.exe"], (std::vector<std::string>{"overlay=on"})) << "another tool's line survives";
+    EXPECT_EQ(list->GetCount(), 3);
+
+    Click("view_devices");
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(page->IsVisible());
+    EXPECT_FALSE(Control("games_view")->IsVisible());
 }
 
 class TernPageCorruptTest : public TernPageTest {
