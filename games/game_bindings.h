@@ -38,6 +38,10 @@ struct GameBindings {
     // whole sections it does not know, in file order.
     std::map<std::string, std::vector<std::string>> keptLines;
     std::vector<std::pair<std::string, std::vector<std::string>>> keptSections;
+
+    // The file is there but could not be read: what the program holds is not all the
+    // file held, so it must not replace the file.
+    bool unreadable = false;
 };
 
 // The highest profile a device has.

@@ -21,15 +21,17 @@ GameBindings LoadGameBindings() {
     const ui::ReadStatus status = ui::ReadWholeFile(path, kMaxGamesFileBytes, text);
     if (status == ui::ReadStatus::Missing) return {};
     if (status != ui::ReadStatus::Ok) {
-        ui::DebugLog("games.ini cannot be read; per-game profiles stay off");
-        return {};
+        ui::DebugLog("games.ini cannot be read; per-game profiles stay off and the file is left as it is");
+        GameBindings none;
+        none.unreadable = true;
+        return none;
     }
     return ParseGameBindings(text);
 }
 
 bool SaveGameBindings(const GameBindings& bindings) {
     const std::string path = GamesFilePath();
-    if (path.empty()) return false;
+    if (path.empty() || bindings.unreadable) return false;
     const std::size_t slash = path.find_last_of("\\/");
     if (!platform::CreateFolders(path.substr(0, slash))) return false;
     return ui::WriteFileAtomically(path, GameBindingsText(bindings));

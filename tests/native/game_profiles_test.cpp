@@ -9,6 +9,7 @@
 #include "games/game_bindings.h"
 #include "games/games_file.h"
 #include "games/profile_switcher.h"
+#include "ui/core/file_util.h"
 
 namespace {
 
@@ -46,6 +47,19 @@ TEST(GameBindings, TheFileIsMadeWithItsFolderAndReadBack) {
     const GameBindings back = LoadGameBindings();
     EXPECT_TRUE(back.enabled);
     EXPECT_EQ(back.games.at("example.exe"), (DeviceProfiles{{Variant::Tern, 2}}));
+
+    // A file too large to read is never replaced by what the program could take of it.
+    const std::string path = GamesFilePath();
+    std::string huge = GameBindingsText(b) + "; " + std::string(2 << 20, 'x') + "\n";
+    ASSERT_TRUE(ui::WriteFileAtomically(path, huge));
+    GameBindings unread = LoadGameBindings();
+    EXPECT_TRUE(unread.unreadable);
+    EXPECT_FALSE(unread.enabled);
+    unread.enabled = true;
+    EXPECT_FALSE(SaveGameBindings(unread));
+    std::string after;
+    ASSERT_EQ(ui::ReadWholeFile(path, 4 << 20, after), ui::ReadStatus::Ok);
+    EXPECT_EQ(after, huge) << "the file is left as it was";
     unsetenv("HALVOREN_NATIVE_TEMP");
     fs::remove_all(root);
 }
