@@ -71,6 +71,11 @@ void GamesView::Refresh() {
         list->SelectItem(chosen, false);
     }
     if (auto* on = dynamic_cast<ui::CCheckBoxUI*>(pm_.FindControl("games_enabled"))) on->SetCheck(bindings.enabled, false);
+    ShowSelected();
+    filling_ = false;
+}
+
+void GamesView::ShowSelected() {
     if (ui::CControlUI* remove = pm_.FindControl("games_remove")) remove->SetEnabled(!selected_.empty());
     if (ui::CControlUI* title = pm_.FindControl("games_selected")) {
         title->SetResourceText(selected_.empty());
@@ -79,7 +84,6 @@ void GamesView::Refresh() {
     if (ui::CControlUI* hint = pm_.FindControl("games_selected_hint"))
         hint->SetText(selected_.empty() ? "games.defaults.hint" : "games.game.hint");
     ShowRows();
-    filling_ = false;
 }
 
 void GamesView::ShowRows() {
@@ -135,7 +139,10 @@ bool GamesView::OnNotify(ui::TNotifyUI& msg) {
         const int index = list ? list->GetCurSel() : -1;
         ui::CControlUI* row = index > 0 ? list->GetItemAt(index) : nullptr;
         selected_ = row ? row->GetUserData() : std::string();
-        Refresh();
+        // The list stays as it is: the row the user clicked is still in use.
+        filling_ = true;
+        ShowSelected();
+        filling_ = false;
         return true;
     }
     if (ui::ToLowerAscii(name).starts_with(kProfilePrefix)) {

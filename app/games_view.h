@@ -40,6 +40,8 @@ private:
     void RemoveSelected();
     void SetProfile(Variant device, int profile);
     DeviceProfiles* SelectedProfiles(GameBindings& bindings) const;
+    // The right side for the chosen entry, and each device's row.
+    void ShowSelected();
     void ShowRows();
 
     MainFrame& main_;
