@@ -64,9 +64,11 @@ hv_nth_rect() {
 }
 
 # Rectangle of the first visible control of a class whose text ends with the given text
-# (list rows and tree nodes have no names). Usage: hv_text_rect CLASS TEXT
+# (list rows and tree nodes have no names); rows of a closed drop-down have no size and
+# are passed over. Usage: hv_text_rect CLASS TEXT
 hv_text_rect() {
-    awk -F'\t' -v cls="$1" -v t="$2" '$3==cls && $5=="1" && substr($9, length($9)-length(t)+1)==t {print $4; exit}' "$HV_INSPECT"
+    awk -F'\t' -v cls="$1" -v t="$2" '$3==cls && $5=="1" && substr($9, length($9)-length(t)+1)==t {
+        split($4, r, ","); if (r[3] > r[1] && r[4] > r[2]) {print $4; exit}}' "$HV_INSPECT"
 }
 
 # Prints one column of a control's inspector line: rect, visible, enabled, selected, value, text.
