@@ -44,6 +44,9 @@ public:
     // UI thread: false while the page cannot switch without losing something (changes not
     // written yet); the switch then waits.
     virtual bool CanSwitchProfileNow() const { return true; }
+    // UI thread, while no job runs: the profile the page shows as the device's active one
+    // (from 1; 0 when the page has none).
+    virtual int ActiveProfile() const { return 0; }
     // UI thread: the game whose per-game profile the device has now (empty: none), shown
     // beside the profile buttons.
     void ShowChosenByGame(const std::string& game);

@@ -231,6 +231,7 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
     if (ui::EqualsNoCase(type, "Update_Profile")) {
         ShowDeviceStatus();
         if (gamesView_) gamesView_->Refresh();
+        ShowGameChoices();
         return;
     }
     if (type == ui::notify::WindowInit) {
@@ -423,8 +424,15 @@ void MainFrame::OnGamesTimer() {
 }
 
 void MainFrame::ShowGameChoices() {
+    // The pages' state is the worker's while a job runs; shown again when it ends.
+    if (IsBusy()) return;
     for (std::size_t slot = 0; slot < kVariants.size(); ++slot) {
-        const std::string game = games_.ChosenBy(kVariants[slot].variant);
+        const Variant device = kVariants[slot].variant;
+        // Only while the device has the game's profile: a profile the user chose since
+        // was not chosen by the game.
+        std::string game = games_.ChosenBy(device);
+        const int shown = pages_[slot] ? pages_[slot]->ActiveProfile() : 0;
+        if (shown != 0 && shown != games_.ChosenProfile(device)) game.clear();
         if (game == shownGame_[slot]) continue;
         shownGame_[slot] = game;
         if (pages_[slot]) pages_[slot]->ShowChosenByGame(game);

@@ -68,4 +68,10 @@ std::string ProfileSwitcher::ChosenBy(Variant device) const {
     return it == chosenBy_.end() ? std::string() : it->second;
 }
 
+int ProfileSwitcher::ChosenProfile(Variant device) const {
+    if (!chosenBy_.contains(device)) return 0;
+    const auto it = want_.find(device);
+    return it == want_.end() ? 0 : it->second;
+}
+
 } // namespace halvoren

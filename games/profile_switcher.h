@@ -36,6 +36,8 @@ public:
     void Failed(Variant device);
     // The game whose binding chose the device's profile now (its file name), or empty.
     std::string ChosenBy(Variant device) const;
+    // The profile that game chose for the device (from 1), or 0.
+    int ChosenProfile(Variant device) const;
 
 private:
     void Settle(const std::string& game);

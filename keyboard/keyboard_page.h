@@ -39,6 +39,7 @@ public:
     void Notify(ui::TNotifyUI& msg) override;
 
     KeyboardState& State() const { return state_; }
+    int ActiveProfile() const override { return state_.currentProfile + 1; }
 
 protected:
     void Refresh() override;

@@ -86,6 +86,7 @@ public:
     FireKeyPage* FireEditor() const { return fireEditor_; }
 
     MouseDeviceState& State() const { return state_; }
+    int ActiveProfile() const override { return state_.activeProfile + 1; }
     const MousePageDescription& Description() const { return d_; }
     // A control of this page by its name pattern ("result_DPI%d_slider_%s").
     ui::CControlUI* Find(std::string_view pattern, int n = 0) const;

@@ -567,6 +567,10 @@ TEST_F(TernPageGamesTest, AGameInFrontSwitchesTheMouseAndLeavingSwitchesItBack) 
     EXPECT_EQ(Control("profile2_Tern")->GetBkColor(), mouse::kSelectedLook.bk) << "the page shows the game's profile";
     EXPECT_TRUE(Control("profile_game_Tern")->IsVisible()) << "the page says a game chose the profile";
     EXPECT_EQ(Control("profile_game_name_Tern")->GetText(), "shooter.exe");
+    // The user picks another profile while the game is in front: the game did not choose it.
+    Click("profile3_Tern");
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(Control("profile_game_Tern")->IsVisible());
     EXPECT_EQ(Without(front("C:\\Windows\\explorer.exe"), "InitMCUDevice"), (Lines{"Devcie_Set_Key_Mode_Tern(0) -> 0"}));
     EXPECT_EQ(State().activeProfile, 0);
     EXPECT_FALSE(Control("profile_game_Tern")->IsVisible());
