@@ -11,6 +11,7 @@
 #include "app/main_frame.h"
 #include "games/games_file.h"
 #include "platform/foreground.h"
+#include "platform/device_job_lock.h"
 #include "app/shell_state.h"
 #include "lighting/color_picker.h"
 #include "mouse/mouse_page_tern.h"
@@ -564,6 +565,29 @@ TEST_F(TernPageGamesTest, AGameInFrontSwitchesTheMouseAndLeavingSwitchesItBack) 
     EXPECT_EQ(Control("profile2_Tern")->GetBkColor(), mouse::kSelectedLook.bk) << "the page shows the game's profile";
     EXPECT_EQ(Without(front("C:\\Windows\\explorer.exe"), "InitMCUDevice"), (Lines{"Devcie_Set_Key_Mode_Tern(0) -> 0"}));
     EXPECT_EQ(State().activeProfile, 0);
+}
+
+// A game that comes to the front while a device job runs waits for the job: nothing is
+// written meanwhile, and its profile is written once after the job.
+TEST_F(TernPageGamesTest, AGameThatComesWhileAJobRunsGetsItsProfileOnceAfterTheJob) {
+    auto beats = [](int n) {
+        for (int i = 0; i < n; ++i) ui::headless::AdvanceTime(250);
+    };
+    const Lines duringJob = CallsOf([&] {
+        // The command-line tool holds the devices: the user's click on the third profile
+        // starts a job that waits for it.
+        const platform::DeviceJobLock tool = platform::DeviceJobLock::TryHold();
+        ASSERT_TRUE(tool.Held());
+        Click("profile3_Tern");
+        ui::headless::Pump();
+        ASSERT_TRUE(frame->IsBusy());
+        platform::ForegroundProgramScript() = "C:\\Games\\Shooter.exe";
+        beats(4);
+        EXPECT_TRUE(frame->IsBusy()) << "the job still waits for the tool";
+    });
+    EXPECT_EQ(Without(duringJob, "InitMCUDevice"), (Lines{"Devcie_Set_Key_Mode_Tern(2) -> 0"})) << "the user's click alone";
+    EXPECT_EQ(Without(CallsOf([&] { beats(4); }), "InitMCUDevice"), (Lines{"Devcie_Set_Key_Mode_Tern(1) -> 0"}));
+    EXPECT_EQ(State().activeProfile, 1);
 }
 
 class TernPageCorruptTest : public TernPageTest {
