@@ -50,14 +50,18 @@ void RunWorker(WorkerRequest request) {
     // Windows may hold pointer settings the user changed elsewhere: read them before
     // every full read, so the pages show them and a change keeps the rest.
     if (request.routine == MainFrame::Routine::ReadAll) ReadPointerSettingsFromWindows();
-    for (DevicePage* page : request.pages) {
+    ui::LParam refusedSwitch = 0; // the slot + 1 of a page that did not switch its profile
+    for (std::size_t slot = 0; slot < request.pages.size(); ++slot) {
+        DevicePage* page = request.pages[slot];
         if (!page) continue;
         if (request.routine == MainFrame::Routine::ReadAll) page->ConnectAndRead();
-        else if (request.routine == MainFrame::Routine::SwitchProfile) page->SwitchProfile(request.operation);
-        else page->Write(request.operation);
+        else if (request.routine == MainFrame::Routine::SwitchProfile) {
+            if (!page->SwitchProfile(request.operation)) refusedSwitch = static_cast<ui::LParam>(slot + 1);
+        } else page->Write(request.operation);
     }
-    // The only thing a worker sends back: its job is over.
-    request.main->PostMessage(kOperationFinished, request.job, 0);
+    // The only thing a worker sends back: its job is over (and a per-game switch that did
+    // not happen, so it comes again).
+    request.main->PostMessage(kOperationFinished, request.job, refusedSwitch);
 }
 
 } // namespace
@@ -322,6 +326,8 @@ void MainFrame::OnOperationFinished(ui::WParam w, ui::LParam l) {
     // Only the running job's own message ends it.
     if (job_ == 0 || w != job_) return;
     job_ = 0;
+    if (l > 0 && l <= static_cast<ui::LParam>(kVariants.size()))
+        games_.Refused(kVariants[static_cast<std::size_t>(l - 1)].variant, gamesClockMs_);
     if (progress_) {
         progress_->PostMessage(kOperationFinished, w, l);
         progress_ = nullptr;

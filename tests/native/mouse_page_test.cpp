@@ -590,6 +590,24 @@ TEST_F(TernPageGamesTest, AGameThatComesWhileAJobRunsGetsItsProfileOnceAfterTheJ
     EXPECT_EQ(State().activeProfile, 1);
 }
 
+// A switch the mouse refuses comes again after a rest, once.
+TEST_F(TernPageGamesTest, ASwitchTheMouseRefusedComesAgainAfterARest) {
+    control_->fail(devsim::Variant::tern, "Devcie_Set_Key_Mode_Tern", 1);
+    auto switchesIn = [&](int beats) {
+        Lines switches;
+        for (const std::string& line : CallsOf([&] {
+                 for (int i = 0; i < beats; ++i) ui::headless::AdvanceTime(250);
+             }))
+            if (mousetest::NameOf(line) == "Devcie_Set_Key_Mode_Tern") switches.push_back(line);
+        return switches;
+    };
+    platform::ForegroundProgramScript() = "C:\\Games\\Shooter.exe";
+    EXPECT_EQ(switchesIn(4), (Lines{"Devcie_Set_Key_Mode_Tern(1) -> 1"}));
+    EXPECT_EQ(State().activeProfile, 0) << "the page shows what the mouse holds";
+    EXPECT_EQ(switchesIn(12), (Lines{"Devcie_Set_Key_Mode_Tern(1) -> 0"}));
+    EXPECT_EQ(State().activeProfile, 1);
+}
+
 class TernPageCorruptTest : public TernPageTest {
     void BeforeStart() override {
         control_->corrupt(devsim::Variant::tern);
