@@ -51,16 +51,18 @@ void RunWorker(WorkerRequest request) {
     // Windows may hold pointer settings the user changed elsewhere: read them before
     // every full read, so the pages show them and a change keeps the rest.
     if (request.routine == MainFrame::Routine::ReadAll) ReadPointerSettingsFromWindows();
-    bool switched = true;
-    for (DevicePage* page : request.pages) {
+    ui::LParam refusedSwitch = 0; // the slot + 1 of a page that did not switch its profile
+    for (std::size_t slot = 0; slot < request.pages.size(); ++slot) {
+        DevicePage* page = request.pages[slot];
         if (!page) continue;
         if (request.routine == MainFrame::Routine::ReadAll) page->ConnectAndRead();
-        else if (request.routine == MainFrame::Routine::SwitchProfile) switched = page->SwitchProfile(request.operation);
-        else page->Write(request.operation);
+        else if (request.routine == MainFrame::Routine::SwitchProfile) {
+            if (!page->SwitchProfile(request.operation)) refusedSwitch = static_cast<ui::LParam>(slot + 1);
+        } else page->Write(request.operation);
     }
-    // The only thing a worker sends back: its job is over (and whether a profile switch
-    // took place).
-    request.main->PostMessage(kOperationFinished, request.job, switched ? 0 : 1);
+    // The only thing a worker sends back: its job is over (and a per-game switch that did
+    // not happen, so it comes again).
+    request.main->PostMessage(kOperationFinished, request.job, refusedSwitch);
 }
 
 } // namespace
@@ -330,11 +332,8 @@ void MainFrame::OnOperationFinished(ui::WParam w, ui::LParam l) {
     // Only the running job's own message ends it.
     if (job_ == 0 || w != job_) return;
     job_ = 0;
-    // A per-game switch the page could not make now comes due again.
-    if (const auto device = std::exchange(switching_, std::nullopt); device && l != 0) {
-        games_.Failed(*device);
-        switchRetryAt_[SlotOf(*device)] = gamesClockMs_ + kSwitchRetryMs;
-    }
+    if (l > 0 && l <= static_cast<ui::LParam>(kVariants.size()))
+        games_.Refused(kVariants[static_cast<std::size_t>(l - 1)].variant, gamesClockMs_);
     if (progress_) {
         progress_->PostMessage(kOperationFinished, w, l);
         progress_ = nullptr;
@@ -410,15 +409,16 @@ void MainFrame::OnGamesTimer() {
     // The switcher's clock is the timer's own beat.
     const std::uint64_t now = gamesClockMs_ += kGamesPollMs;
     games_.Foreground(platform::ForegroundProgram(), now);
+    // A dialog open over the pages (a key dialog works on the shown profile) or a device
+    // job holds every switch back until it has ended.
+    const bool free = !IsBusy() && ui::ModalDepth() == 0;
     for (const VariantInfo& v : kVariants) {
         const DevicePage* page = Page(v.variant);
-        games_.SetAvailable(v.variant, page && page->connected == 1 && !IsBusy() && page->CanSwitchProfileNow() &&
-                                           now >= switchRetryAt_[SlotOf(v.variant)]);
+        games_.SetAvailable(v.variant, free && page && page->connected == 1 && page->CanSwitchProfileNow());
     }
     // One job at a time: a device whose switch cannot start now is due again next time.
     for (const auto& [device, profile] : games_.Due(now)) {
-        if (StartWorker(InfoOf(device).index, Routine::SwitchProfile, profile - 1)) switching_ = device;
-        else games_.Failed(device);
+        if (!StartWorker(InfoOf(device).index, Routine::SwitchProfile, profile - 1)) games_.Failed(device);
     }
     ShowGameChoices();
 }

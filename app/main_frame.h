@@ -7,7 +7,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/device_page.h"
@@ -95,19 +94,13 @@ private:
     // feature is on, and the devices get the profiles its bindings say.
     void OnGamesTimer();
     GameBindings gameBindings_;
-    static constexpr unsigned kGamesPollMs = 250;
+    static constexpr unsigned kGamesPollMs = 100;
     ProfileSwitcher games_;
     std::uint64_t gamesClockMs_ = 0;
     std::unique_ptr<GamesView> gamesView_;
     // Each page shows the game that chose its device's profile (as last shown).
     void ShowGameChoices();
     std::array<std::string, 6> shownGame_{};
-    // The switch job running now: its device (per-game switches hand a failure back).
-    std::optional<Variant> switching_;
-    // A device whose switch failed is not asked again before this time (per slot), so a
-    // device that refuses is not written to four times a second.
-    std::array<std::uint64_t, 6> switchRetryAt_{};
-    static constexpr std::uint64_t kSwitchRetryMs = 5000;
 
     std::array<DevicePage*, 6> pages_{};
     // The running job (0: none) and the last number given. Only the UI thread uses them;

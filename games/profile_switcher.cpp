@@ -36,6 +36,7 @@ void ProfileSwitcher::Settle(const std::string& game) {
             if (const auto d = bindings_.defaults.find(device); d != bindings_.defaults.end()) {
                 want_[device] = d->second;
                 written_.erase(device); // the user may have chosen another profile meanwhile
+                retryAt_.erase(device);
             }
         }
     // ...unless the game that comes binds them too.
@@ -43,6 +44,7 @@ void ProfileSwitcher::Settle(const std::string& game) {
         for (const auto& [device, profile] : *coming) {
             want_[device] = profile;
             written_.erase(device);
+            retryAt_.erase(device);
             chosenBy_[device] = game;
         }
 }
@@ -53,6 +55,7 @@ std::vector<std::pair<Variant, int>> ProfileSwitcher::Due(std::uint64_t nowMs) {
     for (const auto& [device, profile] : want_) {
         const auto a = available_.find(device);
         if (a == available_.end() || !a->second) continue;
+        if (const auto r = retryAt_.find(device); r != retryAt_.end() && nowMs < r->second) continue;
         const auto w = written_.find(device);
         if (w != written_.end() && w->second == profile) continue;
         written_[device] = profile;
@@ -62,6 +65,11 @@ std::vector<std::pair<Variant, int>> ProfileSwitcher::Due(std::uint64_t nowMs) {
 }
 
 void ProfileSwitcher::Failed(Variant device) { written_.erase(device); }
+
+void ProfileSwitcher::Refused(Variant device, std::uint64_t nowMs) {
+    written_.erase(device);
+    retryAt_[device] = nowMs + kRetryMs;
+}
 
 std::string ProfileSwitcher::ChosenBy(Variant device) const {
     const auto it = chosenBy_.find(device);

@@ -23,6 +23,8 @@ namespace halvoren {
 class ProfileSwitcher {
 public:
     static constexpr std::uint64_t kDebounceMs = 400;
+    // How long a device that did not take its profile rests before the next try.
+    static constexpr std::uint64_t kRetryMs = 2000;
 
     void SetBindings(const GameBindings& bindings);
     // The program in front changed: its executable file name (any case; empty when no
@@ -34,6 +36,10 @@ public:
     // fails is handed back with Failed and comes due again.
     std::vector<std::pair<Variant, int>> Due(std::uint64_t nowMs);
     void Failed(Variant device);
+    // The device did not take a write it was handed (the page could not make it now, or the
+    // device refused it): the profile comes due again after kRetryMs, so a device that keeps
+    // refusing is not written to on every look.
+    void Refused(Variant device, std::uint64_t nowMs);
     // The game whose binding chose the device's profile now (its file name), or empty.
     std::string ChosenBy(Variant device) const;
     // The profile that game chose for the device (from 1), or 0.
@@ -49,6 +55,7 @@ private:
     std::map<Variant, int> want_;    // the profile each device should get
     std::map<Variant, int> written_; // the last profile handed out per device
     std::map<Variant, std::string> chosenBy_;
+    std::map<Variant, std::uint64_t> retryAt_; // a refused device rests until then
     std::map<Variant, bool> available_;
 };
 

@@ -8,7 +8,7 @@
 namespace platform {
 
 // The full path of that executable; empty when no window is in front or its process
-// cannot be asked.
+// cannot be asked. Meant for the UI thread (it remembers the last window it asked about).
 std::string ForegroundProgram();
 
 // A program with a window open now, as the user can pick it for a per-game profile.

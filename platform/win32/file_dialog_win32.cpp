@@ -3,6 +3,7 @@
 #include <commdlg.h>
 
 #include "platform/file_dialog.h"
+#include "ui/core/window.h"
 #include "ui/win32/text_convert.h"
 
 namespace platform {
@@ -44,6 +45,7 @@ std::string Run(const FileDialogOptions& options, bool save) {
     } else {
         ofn.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY; // 0x1804
     }
+    const ui::ModalScope modal;
     if (!show(&ofn)) return {};
     return ui::win32::Narrow(path);
 }

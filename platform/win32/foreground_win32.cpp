@@ -44,7 +44,18 @@ std::string ForegroundProgram() {
     if (!window) return {};
     DWORD pid = 0;
     GetWindowThreadProcessId(window, &pid);
-    return pid ? ProgramOf(pid) : std::string();
+    if (!pid) return {};
+    // Asked often and mostly of the same window: its process is opened only when the
+    // window in front changes.
+    static HWND lastWindow = nullptr;
+    static DWORD lastPid = 0;
+    static std::string lastPath;
+    if (window != lastWindow || pid != lastPid) {
+        lastWindow = window;
+        lastPid = pid;
+        lastPath = ProgramOf(pid);
+    }
+    return lastPath;
 }
 
 std::vector<ProgramWindow> ProgramsWithWindows() {

@@ -121,4 +121,15 @@ TEST_F(ProfileSwitcherTest, AnUnpluggedOrBusyDeviceCatchesUpAndAFailedWriteComes
     EXPECT_TRUE(s.Due(700).empty()) << "off: the feature writes nothing";
 }
 
+TEST_F(ProfileSwitcherTest, ARefusedWriteRestsBeforeItComesAgainAndTheNextChangeGoesAtOnce) {
+    EXPECT_EQ(Front("shooter.exe", 0, 400).size(), 2u);
+    s.Refused(Variant::Tern, 400);
+    EXPECT_TRUE(s.Due(2399).empty()) << "the refusing device rests";
+    EXPECT_EQ(s.Due(2400), (Writes{{Variant::Tern, 2}}));
+    EXPECT_TRUE(s.Due(2500).empty()) << "taken";
+    s.Refused(Variant::Tern, 2500);
+    // The game leaves meanwhile: its default is tried at once.
+    EXPECT_EQ(Front("explorer.exe", 2600, 3000), (Writes{{Variant::Wren, 1}, {Variant::Tern, 1}}));
+}
+
 } // namespace

@@ -12,6 +12,7 @@
 #include "app/main_frame.h"
 #include "games/games_file.h"
 #include "platform/foreground.h"
+#include "platform/device_job_lock.h"
 #include "app/shell_state.h"
 #include "lighting/color_picker.h"
 #include "mouse/mouse_page_tern.h"
@@ -642,6 +643,68 @@ TEST_F(TernPageGamesTest, TheGamesViewKeepsEveryChoiceInGamesIniAndLosesNothingI
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(page->IsVisible());
     EXPECT_FALSE(Control("games_view")->IsVisible());
+}
+
+// A game that comes to the front while a device job runs waits for the job: nothing is
+// written meanwhile, and its profile is written once after the job.
+TEST_F(TernPageGamesTest, AGameThatComesWhileAJobRunsGetsItsProfileOnceAfterTheJob) {
+    auto beats = [](int n) {
+        for (int i = 0; i < n; ++i) ui::headless::AdvanceTime(250);
+    };
+    const Lines duringJob = CallsOf([&] {
+        // The command-line tool holds the devices: the user's click on the third profile
+        // starts a job that waits for it.
+        const platform::DeviceJobLock tool = platform::DeviceJobLock::TryHold();
+        ASSERT_TRUE(tool.Held());
+        Click("profile3_Tern");
+        ui::headless::Pump();
+        ASSERT_TRUE(frame->IsBusy());
+        platform::ForegroundProgramScript() = "C:\\Games\\Shooter.exe";
+        beats(4);
+        EXPECT_TRUE(frame->IsBusy()) << "the job still waits for the tool";
+    });
+    EXPECT_EQ(Without(duringJob, "InitMCUDevice"), (Lines{"Devcie_Set_Key_Mode_Tern(2) -> 0"})) << "the user's click alone";
+    EXPECT_EQ(Without(CallsOf([&] { beats(4); }), "InitMCUDevice"), (Lines{"Devcie_Set_Key_Mode_Tern(1) -> 0"}));
+    EXPECT_EQ(State().activeProfile, 1);
+}
+
+// While a dialog is open over the page (the key dialog works on the profile shown) the
+// game's profile waits; it is written once the dialog has closed.
+TEST_F(TernPageGamesTest, AGameWaitsForAnOpenDialogToClose) {
+    Lines whileOpen;
+    ui::headless::SetModalScript([&](ui::CWindowWnd& w) {
+        StartTrace();
+        platform::ForegroundProgramScript() = "C:\\Games\\Shooter.exe";
+        for (int i = 0; i < 8; ++i) ui::headless::AdvanceTime(250);
+        whileOpen = TakeTrace();
+        w.Close(2);
+    });
+    Click("profile_key_Tern_3");
+    ASSERT_TRUE(Settle());
+    ui::headless::SetModalScript({});
+    EXPECT_EQ(Without(whileOpen, "InitMCUDevice"), Lines{}) << "nothing while the dialog is open";
+    const Lines after = CallsOf([&] {
+        for (int i = 0; i < 4; ++i) ui::headless::AdvanceTime(250);
+    });
+    EXPECT_EQ(Without(after, "InitMCUDevice"), (Lines{"Devcie_Set_Key_Mode_Tern(1) -> 0"}));
+}
+
+// A switch the mouse refuses comes again after a rest, once.
+TEST_F(TernPageGamesTest, ASwitchTheMouseRefusedComesAgainAfterARest) {
+    control_->fail(devsim::Variant::tern, "Devcie_Set_Key_Mode_Tern", 1);
+    auto switchesIn = [&](int beats) {
+        Lines switches;
+        for (const std::string& line : CallsOf([&] {
+                 for (int i = 0; i < beats; ++i) ui::headless::AdvanceTime(250);
+             }))
+            if (mousetest::NameOf(line) == "Devcie_Set_Key_Mode_Tern") switches.push_back(line);
+        return switches;
+    };
+    platform::ForegroundProgramScript() = "C:\\Games\\Shooter.exe";
+    EXPECT_EQ(switchesIn(4), (Lines{"Devcie_Set_Key_Mode_Tern(1) -> 1"}));
+    EXPECT_EQ(State().activeProfile, 0) << "the page shows what the mouse holds";
+    EXPECT_EQ(switchesIn(12), (Lines{"Devcie_Set_Key_Mode_Tern(1) -> 0"}));
+    EXPECT_EQ(State().activeProfile, 1);
 }
 
 class TernPageCorruptTest : public TernPageTest {

@@ -126,6 +126,16 @@ protected:
 // handler ran a modal loop (which took the mouse's press and release for itself).
 unsigned ModalRunCount();
 void CountModalRun();
+// Modal loops running now (modal windows and the system's file dialogs): work that would
+// change what such a window shows waits while there are any.
+unsigned ModalDepth();
+class ModalScope {
+public:
+    ModalScope();
+    ~ModalScope();
+    ModalScope(const ModalScope&) = delete;
+    ModalScope& operator=(const ModalScope&) = delete;
+};
 
 // The process's message loop (returns the quit code) and ways to end it.
 int RunMessageLoop();

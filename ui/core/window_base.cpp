@@ -82,9 +82,13 @@ LResult WindowImplBase::HandleMessage(MsgId msg, WParam w, LParam l) {
 
 namespace {
 unsigned g_modalRuns = 0;
-}
+unsigned g_modalDepth = 0;
+} // namespace
 
 unsigned ModalRunCount() { return g_modalRuns; }
 void CountModalRun() { ++g_modalRuns; }
+unsigned ModalDepth() { return g_modalDepth; }
+ModalScope::ModalScope() { ++g_modalDepth; }
+ModalScope::~ModalScope() { --g_modalDepth; }
 
 } // namespace ui

@@ -153,6 +153,7 @@ unsigned CWindowWnd::ShowModal() {
     unsigned result = 0;
     s->modalResultOut = &result;
     CountModalRun();
+    const ModalScope modal;
     if (W().modalScript) W().modalScript(*this);
     headless::Pump();
     // A window nobody closed would block a real user; in tests it ends with 0.

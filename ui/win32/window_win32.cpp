@@ -143,6 +143,7 @@ unsigned CWindowWnd::ShowModal() {
     native_->modalResultOut = &result;
     native_->inModal = true;
     CountModalRun();
+    const ModalScope modal;
     HWND owner = GetWindow(h, GW_OWNER);
     if (owner) EnableWindow(owner, FALSE);
     ::ShowWindow(h, SW_SHOWNORMAL);
