@@ -3,14 +3,13 @@
 # the close button hides the window and the program keeps running behind its icon; the
 # user is told so the first time only; the icon's menu turns per-game profiles off and on,
 # opens the window and quits. Started with --tray, the window stays hidden while the
-# devices are read. (Without a system tray on the X display, Wine shows the icons in a
-# small window of its own, "Wine System Tray", where a right click reaches the icon.)
+# devices are read. (The icon is right-clicked in Wine's own tray window: see
+# hv_open_tray_menu.)
 HV_ROOT=${HV_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 HV_WORK="$HV_ROOT/build/e2e/tray"
 . "$HV_ROOT/tools/e2e-lib.sh"
 
-users="${WINEPREFIX:-$HV_ROOT/build/wineprefix}/drive_c/users"
-local_data=$(find "$users" -maxdepth 3 -type d -path '*/AppData/Local' ! -path '*/Public/*' | head -1)
+local_data=$(hv_local_data)
 [ -n "$local_data" ] || { echo "FAIL: no per-user folder in the Wine prefix" >&2; exit 1; }
 games="$local_data/Halvoren/games.ini"
 settings="$local_data/Halvoren/settings.ini"
@@ -28,18 +27,7 @@ wait_main() {
     done
     return 1
 }
-# Right-clicks the program's icon (the first in Wine's tray window) and waits for its menu.
-open_menu() {
-    tray=$(xdotool search --onlyvisible --name '^Wine System Tray$' | head -1)
-    [ -n "$tray" ] || fail "no icon in the notification area"
-    # Icons are 20 pixels square, side by side at the bottom of the window, inside the
-    # frame Wine may draw round it (with a title above them).
-    eval "$(xdotool getwindowgeometry --shell "$tray")"
-    frame=$(( (WIDTH % 20) / 2 ))
-    xdotool mousemove $((X + frame + 10)) $((Y + HEIGHT - frame - 10)) sleep 0.1 click 3
-    hv_wait_window HalvorenMenu 50 || fail "the icon's menu did not open"
-    sleep 0.3
-}
+open_menu() { hv_open_tray_menu || fail "the icon's menu did not open"; }
 # Clicks a row of the open menu; the menu closes.
 choose() {
     hv_click "$1" || fail "no menu row $1"
