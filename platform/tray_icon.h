@@ -42,17 +42,20 @@ public:
     TrayIcon(const TrayIcon&) = delete;
     TrayIcon& operator=(const TrayIcon&) = delete;
 
-    // Adds the icon (or updates its tooltip when it shows); false when the shell refused.
+    // Adds the icon (or updates its tooltip when it shows); false when the shell refused
+    // (at logon its task bar may not be there yet).
     bool Show(const std::string& tooltip);
     void Hide();
     bool Shown() const { return shown_; }
-    // Explorer started again: its task bar knows no icons, the shown one is added anew.
+    // Explorer started (again): its task bar knows no icons, so the icon that should show
+    // is added anew, also one the shell refused before.
     void Restore();
 
 private:
     void* window_;
     std::string tooltip_;
-    bool shown_ = false;
+    bool wanted_ = false; // shown since the last Hide, as far as the program is concerned
+    bool shown_ = false;  // the shell took it
 };
 
 // Makes a window of this program the foreground window. A window opened from a click on
@@ -69,6 +72,7 @@ ScreenPoint CursorPosition();
 
 // Native stand-in only: what the shell would show, for tests.
 struct TrayIconRecord {
+    bool refuse = false; // the shell refuses to add the icon (no task bar yet)
     bool shown = false;
     std::string tooltip;
     int adds = 0; // times the icon was added (a restart of Explorer adds it again)

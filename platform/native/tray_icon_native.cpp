@@ -15,21 +15,26 @@ std::uint32_t TaskbarCreatedMessage() { return 0xC1A5; } // registered messages 
 bool TrayIcon::Show(const std::string& tooltip) {
     if (!window_) return false;
     tooltip_ = tooltip;
+    wanted_ = true;
     TrayIconRecord& r = TrayIconScript();
+    if (!shown_) {
+        if (r.refuse) return false;
+        ++r.adds;
+    }
     r.tooltip = tooltip;
-    if (!shown_) ++r.adds;
     r.shown = shown_ = true;
     return true;
 }
 
 void TrayIcon::Hide() {
+    wanted_ = false;
     if (!shown_) return;
     shown_ = false;
     TrayIconScript().shown = false;
 }
 
 void TrayIcon::Restore() {
-    if (!shown_) return;
+    if (!wanted_) return;
     shown_ = false;
     Show(tooltip_);
 }

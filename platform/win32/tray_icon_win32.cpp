@@ -50,12 +50,14 @@ bool TrayIcon::Show(const std::string& tooltip) {
     const std::wstring tip = ui::win32::Widen(tooltip).substr(0, std::size(data.szTip) - 1);
     tip.copy(data.szTip, tip.size());
     tooltip_ = tooltip;
+    wanted_ = true;
     if (shown_) return Notify(NIM_MODIFY, data);
     shown_ = Notify(NIM_ADD, data);
     return shown_;
 }
 
 void TrayIcon::Hide() {
+    wanted_ = false;
     if (!shown_) return;
     shown_ = false;
     NOTIFYICONDATAW data = IconData(window_);
@@ -63,7 +65,7 @@ void TrayIcon::Hide() {
 }
 
 void TrayIcon::Restore() {
-    if (!shown_) return;
+    if (!wanted_) return;
     // The new task bar has no icon of ours: add it, do not modify it.
     shown_ = false;
     Show(tooltip_);

@@ -252,6 +252,16 @@ TEST_F(TrayTest, ATrayStartStaysHiddenAndReadsTheDevicesWithoutAProgressWindow) 
         EXPECT_EQ(Visible(), !hidden);
         EXPECT_EQ(WindowOfClass("ReadProgress") != nullptr, !hidden) << "a progress window only over a shown window";
         EXPECT_EQ(platform::TrayIconScript().shown, hidden) << "hidden, the icon is the way to the window";
+        if (hidden) {
+            // At logon the task bar may come after the program: its start adds the icon then.
+            platform::TrayIconScript() = {};
+            platform::TrayIconScript().refuse = true;
+            frame->SendMessage(platform::TaskbarCreatedMessage(), 0, 0);
+            EXPECT_FALSE(platform::TrayIconScript().shown);
+            platform::TrayIconScript().refuse = false;
+            frame->SendMessage(platform::TaskbarCreatedMessage(), 0, 0);
+            EXPECT_TRUE(platform::TrayIconScript().shown) << "an icon the shell refused is added when its task bar comes";
+        }
         hold = false;
         ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy(); }));
         ui::headless::Reset();
