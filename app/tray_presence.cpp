@@ -36,9 +36,9 @@ bool TrayPresence::CloseToTray() {
 }
 
 void TrayPresence::TellOnce() {
-    if (ReadUserSetting(kNoticeShownSetting) == "1") return;
+    if (ReadUserSetting(setting::kTrayNoticeShown) == "1") return;
     // Remembered first: told once, even when the program does not end normally.
-    WriteUserSetting(kNoticeShownSetting, "1");
+    WriteUserSetting(setting::kTrayNoticeShown, "1");
     // Over the place the window was; the window takes no input (nor a quit from the icon's
     // menu) while it shows.
     WarrningMessage::Show(&frame_, ui::CResourceManager::Instance().Resolve("tray.closed_notice"));

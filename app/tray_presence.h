@@ -42,8 +42,6 @@ public:
     static constexpr const char* kOpen = "tray_open";
     static constexpr const char* kGames = "tray_games";
     static constexpr const char* kQuit = "tray_quit";
-    // The user settings key that remembers the notice was shown.
-    static constexpr const char* kNoticeShownSetting = "tray_notice_shown";
 
 private:
     void OpenWindow();

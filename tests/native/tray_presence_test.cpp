@@ -157,7 +157,7 @@ TEST_F(TrayTest, ClosingGoesToTheIconOnlyWhilePerGameProfilesAreOn) {
     EXPECT_FALSE(Visible());
     ASSERT_EQ(notices.size(), 1u) << "the user is told the first time";
     EXPECT_EQ(notices[0], ui::CResourceManager::Instance().Resolve("tray.closed_notice"));
-    EXPECT_EQ(halvoren::ReadUserSetting(halvoren::TrayPresence::kNoticeShownSetting), "1");
+    EXPECT_EQ(halvoren::ReadUserSetting(halvoren::setting::kTrayNoticeShown), "1");
 
     IconClick(kLeftClick);
     EXPECT_TRUE(Visible()) << "a click on the icon opens the window";
