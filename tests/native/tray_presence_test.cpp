@@ -48,7 +48,8 @@ private:
 class TrayFrame : public halvoren::MainFrame {
 public:
     TrayFrame(bool startHidden, std::atomic<bool>& hold) : MainFrame(startHidden), hold_(hold) {}
-    // The Tern page counts its reads; the other pages are empty containers.
+    // The Tern page counts its reads; the other pages are empty containers; the rest of the
+    // window is the program's own.
     ui::CControlUI* CreateControl(const std::string& className) override {
         if (ui::EqualsNoCase(className, halvoren::InfoOf(Variant::Tern).factoryClass)) {
             auto* page = new CountingPage(this, Variant::Tern, hold_);
@@ -57,7 +58,7 @@ public:
         }
         for (const halvoren::VariantInfo& v : halvoren::kVariants)
             if (ui::EqualsNoCase(className, v.factoryClass)) return new ui::CContainerUI;
-        return nullptr;
+        return MainFrame::CreateControl(className);
     }
     CountingPage* Tern() { return static_cast<CountingPage*>(Page(Variant::Tern)); }
 
