@@ -91,6 +91,7 @@ screenshots: dist-dir installer
 	@tools/with-xvfb tools/take-screenshots
 	@tools/with-xvfb tools/take-installer-screenshots >/dev/null
 	@HV_XVFB_SCREEN=3840x2160x24 tools/with-xvfb tools/take-screenshots hidpi
+	@tools/with-xvfb tools/take-screenshots tray
 
 bench: native-release dist-dir
 	@tools/run-bench

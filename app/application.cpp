@@ -1,24 +1,45 @@
 #include "app/application.h"
 
+#include <cstdint>
+#include <string>
+
 #include "app/main_frame.h"
 #include "platform/crash_handler.h"
 #include "platform/process.h"
 #include "platform/system.h"
+#include "ui/core/markup.h"
 #include "ui/core/resource_manager.h"
 #include "ui/core/window.h"
 
 namespace halvoren {
 
-int RunApplication() {
+StartOptions ParseStartOptions(std::string_view commandLine) {
+    StartOptions options;
+    std::string word;
+    auto take = [&] {
+        if (ui::EqualsNoCase(word, "--tray")) options.tray = true;
+        word.clear();
+    };
+    for (char c : commandLine) {
+        if (c == ' ' || c == '\t') take();
+        else if (c != '"') word.push_back(c);
+    }
+    take();
+    return options;
+}
+
+int RunApplication(const StartOptions& options) {
     // Window class names ignore case, so this finds a running "Halvoren" main window.
     if (platform::TopLevelWindowExists("HALVOREN")) return 0;
     platform::InstallCrashHandler(1);
     ui::CResourceManager::Instance().SetResourcePath(platform::ProgramFolder() + "res\\Skin\\");
     platform::LoadRichEdit();
     if (!platform::InitCom()) return 0;
-    auto* frame = new MainFrame();
+    auto* frame = new MainFrame(options.tray);
     int code = 0;
-    if (frame->Create(nullptr, "Halvoren", 0x10CF0000u, 0x00060000u, 0, 0, 1310, 749)) {
+    // Started for the notification area, the window is made without being shown.
+    const std::uint32_t style = options.tray ? 0x00CF0000u : 0x10CF0000u;
+    if (frame->Create(nullptr, "Halvoren", style, 0x00060000u, 0, 0, 1310, 749)) {
         code = ui::RunMessageLoop();
     } else {
         delete frame;

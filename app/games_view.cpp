@@ -3,6 +3,7 @@
 #include "app/list_choice_window.h"
 #include "app/main_frame.h"
 #include "app/warrning_message.h"
+#include "platform/autostart.h"
 #include "platform/file_dialog.h"
 #include "platform/foreground.h"
 #include "ui/core/button.h"
@@ -71,6 +72,8 @@ void GamesView::Refresh() {
         list->SelectItem(chosen, false);
     }
     if (auto* on = dynamic_cast<ui::CCheckBoxUI*>(pm_.FindControl("games_enabled"))) on->SetCheck(bindings.enabled, false);
+    if (auto* start = dynamic_cast<ui::CCheckBoxUI*>(pm_.FindControl("games_autostart")))
+        start->SetCheck(platform::StartsWithWindows(), false);
     ShowSelected();
     filling_ = false;
 }
@@ -111,8 +114,9 @@ void GamesView::ShowRows() {
 }
 
 void GamesView::Change(GameBindings bindings) {
+    // The main window shows the change here (the notification-area menu changes the
+    // bindings too).
     if (!main_.SetGames(bindings)) WarrningMessage::Show(&main_, Text("games.save_failed"));
-    Refresh();
 }
 
 bool GamesView::OnNotify(ui::TNotifyUI& msg) {
@@ -131,6 +135,12 @@ bool GamesView::OnNotify(ui::TNotifyUI& msg) {
         GameBindings bindings = main_.Games();
         bindings.enabled = dynamic_cast<ui::CCheckBoxUI*>(msg.pSender)->IsChecked();
         Change(std::move(bindings));
+        return true;
+    }
+    if (msg.sType == ui::notify::SelectChanged && ui::EqualsNoCase(name, "games_autostart")) {
+        const bool on = dynamic_cast<ui::CCheckBoxUI*>(msg.pSender)->IsChecked();
+        if (!platform::SetStartWithWindows(on)) WarrningMessage::Show(&main_, Text("games.autostart_failed"));
+        Refresh();
         return true;
     }
     if (msg.sType != ui::notify::ItemSelect) return false;

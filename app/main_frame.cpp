@@ -8,6 +8,7 @@
 #include "app/read_progress.h"
 #include "halvoren_version.h"
 #include "app/shell_state.h"
+#include "app/tray_presence.h"
 #include "app/warrning_message.h"
 #include "mouse/pointer_settings.h"
 #include "games/games_file.h"
@@ -67,7 +68,7 @@ void RunWorker(WorkerRequest request) {
 
 } // namespace
 
-MainFrame::MainFrame() : language_(*this) {
+MainFrame::MainFrame(bool startHidden) : language_(*this), startHidden_(startHidden) {
     ShellState& shell = Shell();
     shell.programFolder = platform::ProgramFolder();
     const std::string temp = platform::TempFolder();
@@ -102,6 +103,7 @@ void MainFrame::ForgetPage(DevicePage* page) {
 }
 
 void MainFrame::CloseWhenIdle() {
+    if (tray_ && tray_->CloseToTray()) return;
     if (!IsBusy()) {
         Close(1);
         return;
@@ -143,12 +145,14 @@ void MainFrame::InitWindow() {
     ReadSkinConfig(true);
     ResizeToSkin();
     CenterWindow();
-    ShowWindow(true, true);
     // Per-game profiles, when the user has switched them on.
     gamesView_ = std::make_unique<GamesView>(*this, m_pm);
     gameBindings_ = LoadGameBindings();
     games_.SetBindings(gameBindings_);
     if (gameBindings_.enabled) HostStartTimer(kGamesTimer, kGamesPollMs);
+    tray_ = std::make_unique<TrayPresence>(*this, startHidden_);
+    if (startHidden_) m_pm.LayoutIfNeeded(); // never painted yet: the first layout starts the device read
+    else ShowWindow(true, true);
     ReadSkinConfig(false);
     deviceNotify_ = platform::RegisterHidNotifications(GetHWND());
 }
@@ -167,8 +171,8 @@ bool MainFrame::StartWorker(int variantIndex, Routine routine, int operation) {
         if (variantIndex == 0 || kVariants[slot].index == variantIndex) request.pages[slot] = pages_[slot];
     }
     // The window only shows that a job runs; without it (a damaged skin) the job still
-    // holds everything else back.
-    if (routine != Routine::SwitchProfile) {
+    // holds everything else back. A window hidden in the notification area shows none.
+    if (routine != Routine::SwitchProfile && !(tray_ && tray_->WindowHidden())) {
         auto* progress = new ReadProgress(this);
         if (progress->Open()) progress_ = progress;
         else delete progress;
@@ -348,6 +352,8 @@ void MainFrame::OnOperationFinished(ui::WParam w, ui::LParam l) {
 }
 
 ui::LResult MainFrame::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) {
+    if (tray_)
+        if (const std::optional<ui::LResult> handled = tray_->HandleMessage(msg, w, l)) return *handled;
     switch (msg) {
     case ui::msg::NcLButtonDblClk:
         return 0; // a double click on the title neither maximises nor restores
@@ -400,8 +406,10 @@ bool MainFrame::SetGames(const GameBindings& bindings) {
     games_.SetBindings(gameBindings_);
     if (gameBindings_.enabled && !wasOn) HostStartTimer(kGamesTimer, kGamesPollMs);
     else if (!gameBindings_.enabled && wasOn) HostStopTimer(kGamesTimer);
+    if (tray_) tray_->Update();
     const bool saved = SaveGameBindings(gameBindings_);
     if (!saved) ui::DebugLog("games.ini cannot be written");
+    if (gamesView_) gamesView_->Refresh();
     return saved;
 }
 

@@ -18,10 +18,12 @@ namespace halvoren {
 
 class ReadProgress;
 class GamesView;
+class TrayPresence;
 
 class MainFrame : public ui::WindowImplBase {
 public:
-    MainFrame();
+    // startHidden: the window starts hidden in the notification area (started with --tray).
+    explicit MainFrame(bool startHidden = false);
     ~MainFrame() override;
 
     std::string_view GetWindowClassName() const override { return "Halvoren"; }
@@ -59,7 +61,8 @@ public:
     // written; the change then still holds until the program ends.
     bool SetGames(const GameBindings& bindings);
 
-    // Closes the window, or hides it and closes it when the running device job ends.
+    // Closes the window, or hides it and closes it when the running device job ends. While
+    // per-game profiles are on, the window goes to the notification area instead.
     void CloseWhenIdle();
     // A page that goes away leaves its slot.
     void ForgetPage(DevicePage* page);
@@ -122,6 +125,9 @@ private:
     bool closeDue_ = false;
     void* deviceNotify_ = nullptr;
     LanguageSwitcher language_;
+    // The notification-area icon; made with the window.
+    bool startHidden_ = false;
+    std::unique_ptr<TrayPresence> tray_;
 };
 
 } // namespace halvoren

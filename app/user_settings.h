@@ -1,5 +1,6 @@
 // The user's own settings of the program (not of a device), kept between runs in
-// %LOCALAPPDATA%\Halvoren\settings.ini as "key=value" lines: the language the user chose.
+// %LOCALAPPDATA%\Halvoren\settings.ini as "key=value" lines: the language the user chose,
+// and whether the notice of the notification area was given.
 // The command-line companion reads the same file, so it answers in that language.
 #pragma once
 
@@ -23,6 +24,8 @@ bool WriteUserSetting(std::string_view key, std::string_view value);
 
 namespace setting {
 inline constexpr std::string_view kLanguage = "language"; // the language file, "French.xml"
+// "1" once the user was told that the closed window went to the notification area.
+inline constexpr std::string_view kTrayNoticeShown = "tray_notice_shown";
 } // namespace setting
 
 } // namespace halvoren

@@ -143,4 +143,6 @@ Section "Uninstall"
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   DeleteRegKey HKLM "${SETTINGS_KEY}"
+  ; The program's start with Windows (its own option) would name a program no longer there.
+  DeleteRegValue HKCU "Software\Microsoft\Windows\CurrentVersion\Run" "Halvoren"
 SectionEnd

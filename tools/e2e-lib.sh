@@ -177,3 +177,22 @@ hv_drag_slider() {
     done
     xdotool mouseup 1
 }
+
+# The per-user folder (%LOCALAPPDATA%) of the Wine prefix, as a Linux path.
+hv_local_data() {
+    find "${WINEPREFIX:-$HV_ROOT/build/wineprefix}/drive_c/users" -maxdepth 3 -type d -path '*/AppData/Local' \
+        ! -path '*/Public/*' | head -1
+}
+
+# Right-clicks the program's icon in the notification area and waits for its menu. Without
+# a system tray on the X display, Wine shows the icons in a window of its own, "Wine System
+# Tray": 20-pixel squares side by side at its bottom, inside the frame Wine may draw round it.
+hv_open_tray_menu() {
+    _hv_tray=$(xdotool search --onlyvisible --name '^Wine System Tray$' | head -1)
+    [ -n "$_hv_tray" ] || { echo "no icon in the notification area" >&2; return 1; }
+    eval "$(xdotool getwindowgeometry --shell "$_hv_tray")"
+    _hv_frame=$(( (WIDTH % 20) / 2 ))
+    xdotool mousemove $((X + _hv_frame + 10)) $((Y + HEIGHT - _hv_frame - 10)) sleep 0.1 click 3
+    hv_wait_window HalvorenMenu 50 || return 1
+    sleep 0.3
+}

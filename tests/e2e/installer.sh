@@ -2,8 +2,8 @@
 # End to end: the Windows installer in a fresh Wine prefix. A silent install puts the
 # program, its device libraries, factory files and skin into Program Files with a
 # Start-menu shortcut and an entry in the list of installed programs; the installed program
-# starts and shows its window; a silent uninstall removes all of it and leaves the user's
-# own folder (macros, settings) alone.
+# starts and shows its window; a silent uninstall removes all of it (also the start with
+# Windows) and leaves the user's own folder (macros, settings) alone.
 HV_ROOT=${HV_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 HV_WORK="$HV_ROOT/build/e2e/installer"
 setup="$HV_ROOT/build/Halvoren-Setup.exe"
@@ -55,6 +55,11 @@ echo keep > "$user_folder/mine.txt"
 hv_stop
 /usr/lib/wine/wineserver -k >/dev/null 2>&1
 
+# The program's start with Windows, as its option sets it: the uninstaller removes it too.
+run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
+wine reg add "$run_key" /v Halvoren /d '"C:\Program Files\Halvoren\Halvoren.exe" --tray' /f >/dev/null 2>&1 ||
+    fail "cannot set the Run value"
+wine reg query "$run_key" /v Halvoren >/dev/null 2>&1 || fail "the Run value was not set"
 # The uninstaller runs a copy of itself from the temp folder: wait for every process.
 wine "$app/Uninstall.exe" /S || fail "the silent uninstall failed"
 /usr/lib/wine/wineserver -w
@@ -62,4 +67,5 @@ wine "$app/Uninstall.exe" /S || fail "the silent uninstall failed"
 [ -z "$(find "$prefix/drive_c" -path '*Start Menu/Programs/Halvoren*' | head -1)" ] || fail "the shortcut stayed"
 [ -z "$(reg_value DisplayName)" ] || fail "the uninstall entry stayed"
 [ -f "$user_folder/mine.txt" ] || fail "the uninstaller removed the user's macro folder"
+wine reg query "$run_key" /v Halvoren >/dev/null 2>&1 && fail "the start with Windows stayed in the Run key"
 echo "installer: install, start and uninstall under Wine OK (version $version, $((size)) KiB)"

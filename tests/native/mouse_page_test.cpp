@@ -11,6 +11,7 @@
 #include "app/list_choice_window.h"
 #include "app/main_frame.h"
 #include "games/games_file.h"
+#include "platform/autostart.h"
 #include "platform/foreground.h"
 #include "platform/device_job_lock.h"
 #include "app/shell_state.h"
@@ -631,6 +632,14 @@ TEST_F(TernPageGamesTest, TheGamesViewKeepsEveryChoiceInGamesIniAndLosesNothingI
     ASSERT_TRUE(Settle());
     Control<ui::CCheckBoxUI>("games_enabled")->SetCheck(false);
     ASSERT_TRUE(Settle());
+    // Start with Windows: the per-user Run key starts the program hidden.
+    Control<ui::CCheckBoxUI>("games_autostart")->SetCheck(true);
+    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(platform::AutostartValueScript().has_value());
+    EXPECT_TRUE(platform::AutostartValueScript()->ends_with("Halvoren.exe\" --tray")) << *platform::AutostartValueScript();
+    Control<ui::CCheckBoxUI>("games_autostart")->SetCheck(false);
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(platform::AutostartValueScript().has_value());
 
     saved = halvoren::LoadGameBindings();
     EXPECT_FALSE(saved.enabled);
