@@ -29,8 +29,14 @@ StartOptions ParseStartOptions(std::string_view commandLine) {
 }
 
 int RunApplication(const StartOptions& options) {
-    // Window class names ignore case, so this finds a running "Halvoren" main window.
-    if (platform::TopLevelWindowExists("HALVOREN")) return 0;
+    // Window class names ignore case, so this finds a running "Halvoren" main window. The
+    // second start ends silently; started by the user (not by Windows at logon) it first
+    // asks the running program to show its window, which may be hidden in the
+    // notification area.
+    if (platform::TopLevelWindowExists("HALVOREN")) {
+        if (!options.tray) platform::AskWindowToShow("HALVOREN");
+        return 0;
+    }
     platform::InstallCrashHandler(1);
     ui::CResourceManager::Instance().SetResourcePath(platform::ProgramFolder() + "res\\Skin\\");
     platform::LoadRichEdit();

@@ -3,6 +3,7 @@
 #include "app/main_frame.h"
 #include "app/user_settings.h"
 #include "app/warrning_message.h"
+#include "platform/process.h"
 #include "ui/core/markup.h"
 #include "ui/core/menu.h"
 #include "ui/core/resource_manager.h"
@@ -51,6 +52,11 @@ std::optional<ui::LResult> TrayPresence::HandleMessage(ui::MsgId msg, ui::WParam
         case platform::TrayClick::Menu: OpenMenu(); break;
         case platform::TrayClick::None: break;
         }
+        return 0;
+    }
+    if (msg == platform::ShowRequestMessage()) {
+        // The user started the program again.
+        OpenWindow();
         return 0;
     }
     if (msg == platform::TaskbarCreatedMessage()) {

@@ -1,6 +1,7 @@
 // Facts about the running process and its desktop that start-up needs.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,11 @@ namespace platform {
 std::string ProgramFolder();
 // True when a top-level window of this class exists (class names ignore case).
 bool TopLevelWindowExists(std::string_view windowClass);
+// Asks the top-level window of this class to show itself (it may be hidden in the
+// notification area) with the ShowRequestMessage; false when there is none.
+bool AskWindowToShow(std::string_view windowClass);
+// The message of that request, registered once per session.
+std::uint32_t ShowRequestMessage();
 // Full-screen client width in physical pixels (decides the display scale).
 int FullScreenWidth();
 

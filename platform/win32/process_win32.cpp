@@ -18,6 +18,21 @@ bool TopLevelWindowExists(std::string_view windowClass) {
     return FindWindowW(ui::win32::Widen(windowClass).c_str(), nullptr) != nullptr;
 }
 
+std::uint32_t ShowRequestMessage() {
+    static const UINT message = RegisterWindowMessageW(L"Halvoren.ShowWindow");
+    return message;
+}
+
+bool AskWindowToShow(std::string_view windowClass) {
+    HWND window = FindWindowW(ui::win32::Widen(windowClass).c_str(), nullptr);
+    if (!window) return false;
+    // The running program may bring its window to the front.
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    if (pid) AllowSetForegroundWindow(pid);
+    return PostMessageW(window, ShowRequestMessage(), 0, 0) != FALSE;
+}
+
 int FullScreenWidth() { return GetSystemMetrics(SM_CXFULLSCREEN); }
 
 } // namespace platform

@@ -72,7 +72,10 @@ void TrayIcon::Restore() {
 }
 
 void TakeForeground(void* window) {
-    if (window) SetForegroundWindow(static_cast<HWND>(window));
+    if (!window) return;
+    // A minimised window comes back to where it was.
+    if (IsIconic(static_cast<HWND>(window))) ShowWindow(static_cast<HWND>(window), SW_RESTORE);
+    SetForegroundWindow(static_cast<HWND>(window));
 }
 
 bool WindowEnabled(void* window) { return window && IsWindowEnabled(static_cast<HWND>(window)); }

@@ -77,6 +77,12 @@ sleep 1.5
 message_box_up && fail "the notice came a second time"
 hv_running || fail "the program ended on the second close"
 
+# Starting the program again ends the second start at once and shows the hidden window.
+"$HV_ROOT/tools/wine-exec" "$HV_DIST/Halvoren.exe" || fail "the second start did not end with code 0"
+wait_main 1 || fail "starting the program again did not show its hidden window"
+hv_click closebtn || fail "cannot click the close button a third time"
+wait_main 0 || fail "the window did not hide the third time"
+
 # Quit ends the program, with code 0.
 open_menu
 choose tray_quit
