@@ -3,7 +3,8 @@
 # game (fakegame.exe) to the Tern's second profile, with the first as the Tern's default.
 # When the game's window comes to the front the Tern's active profile 2 is written
 # (Devcie_Set_Key_Mode_Tern(1)) within a second; closing the game writes the default back
-# within a second; the game in front for less than the debounce time writes nothing.
+# within a second; the game in front for less than the debounce time writes nothing. With
+# the main window closed to the notification area the switches go on.
 HV_ROOT=${HV_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 HV_WORK="$HV_ROOT/build/e2e/games"
 . "$HV_ROOT/tools/e2e-lib.sh"
@@ -113,7 +114,7 @@ xdotool click 1
 wait_game_title "$behind" >/dev/null || fail "a click on the main window did not bring it to the front"
 glance=$(($(now_ms) - since))
 if [ "$glance" -lt 400 ]; then
-    # Six beats of the 250 ms watch, well past the debounce time: a switch would be written
+    # Well past the debounce time (the watch looks every 100 ms): a switch would be written
     # by now, and so would a second write for one of the changes before.
     sleep 1.5
     [ "$(switches)" = 2 ] || fail "one write per change expected, none for the glance: $(tr '\n' ' ' < "$trace")"
@@ -122,6 +123,38 @@ else
     echo "games: not checked: the glance at the game took ${glance} ms on this machine, too long for the debounce"
 fi
 
+# The window closed to the notification area: the program still switches. The game is
+# still open; the user closes Halvoren's window, confirms the one-time notice and clicks
+# the game.
+hv_click closebtn || fail "cannot close the main window"
+hv_wait_window MessageBox 50 || fail "no notice when the window went to the notification area"
+hv_click btn_ok || fail "cannot confirm the notice"
+sleep 0.5
+hv_running || fail "the program ended when its window closed"
+rm -f "$trace"
+devsim trace "$trace" || fail "devsim trace"
+game_window=$(xdotool search --onlyvisible --name '^Fake Game' | head -1)
+[ -n "$game_window" ] || fail "the game's window is gone"
+eval "$(xdotool getwindowgeometry --shell "$game_window")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) sleep 0.05 click 1
+shown=$(wait_game_title "$in_front") || fail "the game did not come to the front"
+took=$(ms_until_trace "$shown" "$switch_to_2") || fail "closed to the icon: no switch to profile 2: $(tr '\n' ' ' < "$trace")"
+echo "games: window closed to the icon: profile 2 written ${took} ms after the game came to the front"
+[ "$took" -le 1000 ] || fail "closed to the icon: the switch to profile 2 took ${took} ms"
+xdotool key alt+F4
+wait_game_gone || fail "the game's window did not close"
+closed=$(now_ms)
+took=$(ms_until_trace "$closed" "$switch_to_1") || fail "closed to the icon: no switch back: $(tr '\n' ' ' < "$trace")"
+echo "games: window closed to the icon: profile 1 written ${took} ms after the game's window closed"
+[ "$took" -le 1000 ] || fail "closed to the icon: the switch back to profile 1 took ${took} ms"
+wait "$game_pid"
+game_pid=""
+
 devsim trace off
+# Quit from the icon's menu.
+hv_open_tray_menu || fail "the icon's menu did not open"
+hv_click tray_quit || fail "no quit in the icon's menu"
+for _i in $(seq 1 50); do hv_running || break; sleep 0.1; done
+hv_running && fail "quit from the icon did not end the program"
 hv_stop
 echo "games: ok"
