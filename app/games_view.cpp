@@ -116,7 +116,7 @@ void GamesView::ShowRows() {
 void GamesView::Change(GameBindings bindings) {
     // The main window shows the change here (the notification-area menu changes the
     // bindings too).
-    if (!main_.SetGames(bindings)) WarrningMessage::Show(&main_, Text("games.save_failed"));
+    if (!main_.SetGames(bindings)) WarrningMessage::Tell(&main_, Text("games.save_failed"));
 }
 
 bool GamesView::OnNotify(ui::TNotifyUI& msg) {
@@ -139,7 +139,7 @@ bool GamesView::OnNotify(ui::TNotifyUI& msg) {
     }
     if (msg.sType == ui::notify::SelectChanged && ui::EqualsNoCase(name, "games_autostart")) {
         const bool on = dynamic_cast<ui::CCheckBoxUI*>(msg.pSender)->IsChecked();
-        if (!platform::SetStartWithWindows(on)) WarrningMessage::Show(&main_, Text("games.autostart_failed"));
+        if (!platform::SetStartWithWindows(on)) WarrningMessage::Tell(&main_, Text("games.autostart_failed"));
         Refresh();
         return true;
     }

@@ -42,7 +42,7 @@ void TrayPresence::TellOnce() {
     WriteUserSetting(setting::kTrayNoticeShown, "1");
     // Over the place the window was; the window takes no input (nor a quit from the icon's
     // menu) while it shows.
-    WarrningMessage::Show(&frame_, ui::CResourceManager::Instance().Resolve("tray.closed_notice"));
+    WarrningMessage::Tell(&frame_, ui::CResourceManager::Instance().Resolve("tray.closed_notice"));
 }
 
 std::optional<ui::LResult> TrayPresence::HandleMessage(ui::MsgId msg, ui::WParam, ui::LParam l) {

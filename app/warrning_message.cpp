@@ -12,20 +12,32 @@ ui::Rect CenteredOver(const ui::Rect& owner, ui::Size own) {
 
 WarrningMessage::WarrningMessage(ui::CWindowWnd* owner, std::string message) : owner_(owner), message_(std::move(message)) {}
 
-bool WarrningMessage::Show(ui::CWindowWnd* owner, const std::string& message) {
-    auto* window = new WarrningMessage(owner, message);
+unsigned WarrningMessage::Run(WarrningMessage* window) {
     unsigned result = 0;
+    ui::CWindowWnd* owner = window->owner_;
     if (window->Create(owner ? owner->GetHWND() : nullptr, "MessageBox", ui::style::Popup, ui::style::ExToolWindow, 0, 0, 0, 0)) {
         result = window->ShowModal();
     }
     delete window;
-    return result == 1;
+    return result;
+}
+
+bool WarrningMessage::Show(ui::CWindowWnd* owner, const std::string& message) {
+    return Run(new WarrningMessage(owner, message)) == 1;
+}
+
+void WarrningMessage::Tell(ui::CWindowWnd* owner, const std::string& message) {
+    auto* window = new WarrningMessage(owner, message);
+    window->okOnly_ = true;
+    Run(window);
 }
 
 void WarrningMessage::InitWindow() {
     const ui::Rect ownerRect = owner_ ? owner_->GetWindowRect() : ui::Rect{0, 0, ui::ScreenSize().cx, ui::ScreenSize().cy};
     MoveWindow(CenteredOver(ownerRect, m_pm.GetScaledInitSize()), false);
     if (ui::CControlUI* label = m_pm.FindControl("label_display")) label->SetText(message_);
+    if (okOnly_)
+        if (ui::CControlUI* cancel = m_pm.FindControl("btn_cancel")) cancel->SetVisible(false);
 }
 
 void WarrningMessage::Notify(ui::TNotifyUI& msg) {
