@@ -125,10 +125,17 @@ int wmain(int argc, wchar_t** argv) {
     Pump(500, nullptr); // the start-up read
     if (frame->Page(halvoren::Variant::Tern) && frame->Page(halvoren::Variant::Tern)->connected == 1) {
         std::vector<double> writes, reads;
+        // The Tern page shown, as when the user changes a stage on it.
+        if (auto* tabs = dynamic_cast<ui::CTabLayoutUI*>(frame->GetPaintManager().FindControl("tab_switch"))) tabs->SelectItem(3);
         for (int i = 0; i < 15; ++i)
             writes.push_back(waitJob([&] { frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, 2, true); }));
         for (int i = 0; i < 5; ++i)
             reads.push_back(waitJob([&] { frame->StartWorker(0, halvoren::MainFrame::Routine::ReadAll, 0); }));
+        std::vector<double> switches;
+        for (int i = 0; i < 15; ++i)
+            switches.push_back(waitJob([&] { frame->StartWorker(4, halvoren::MainFrame::Routine::SwitchProfile, i % 2); }));
+        std::sort(switches.begin(), switches.end());
+        std::printf("Tern profile switch (no progress window): median %.1f ms\n", switches[switches.size() / 2]);
         std::sort(writes.begin(), writes.end());
         std::sort(reads.begin(), reads.end());
         std::printf("Tern stage write (operation 2), progress window included: median %.1f ms\n", writes[writes.size() / 2]);
