@@ -80,7 +80,7 @@ void TrayPresence::OpenWindow() {
 void TrayPresence::OpenMenu() {
     // A dialog runs over the window: the window (with its dialog) comes to the front
     // instead, as the dialog has to be answered first.
-    if (!platform::WindowEnabled(frame_.GetHWND())) {
+    if (ui::ModalDepth() > 0) {
         OpenWindow();
         return;
     }

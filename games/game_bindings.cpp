@@ -3,6 +3,8 @@
 #include <charconv>
 #include <optional>
 
+#include "keyboard/keyboard_state.h"
+#include "mouse/mouse_variant.h"
 #include "ui/core/debug_log.h"
 #include "ui/core/file_util.h"
 #include "ui/core/markup.h"
@@ -43,13 +45,7 @@ void WriteKept(std::string& text, const GameBindings& b, const std::string& sect
 
 } // namespace
 
-int ProfileCount(Variant v) {
-    switch (v) {
-    case Variant::Tern:
-    case Variant::Plover: return 3;
-    default: return 2;
-    }
-}
+int ProfileCount(Variant v) { return v == Variant::Wren ? keyboard::kProfiles : mouse::TraitsOf(v).profiles; }
 
 std::string GameKey(std::string_view exe) { return Lower(ui::FileNameOf(Trim(exe))); }
 

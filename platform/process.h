@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// Folder of the running executable, with a trailing separator.
+// Full path of the running executable, and its folder with a trailing separator.
+std::string ProgramPath();
 std::string ProgramFolder();
 // True when a top-level window of this class exists (class names ignore case).
 bool TopLevelWindowExists(std::string_view windowClass);

@@ -61,8 +61,6 @@ private:
 // Makes a window of this program the foreground window. A window opened from a click on
 // the icon needs it: without it, it would not learn that the user clicked elsewhere.
 void TakeForeground(void* window);
-// False while the window takes no input (a modal dialog runs over it).
-bool WindowEnabled(void* window);
 // The mouse cursor's place on the screen (physical pixels).
 struct ScreenPoint {
     int x = 0;

@@ -5,10 +5,6 @@
 
 namespace platform {
 
-namespace {
-std::string ProgramPath() { return ProgramFolder() + "Halvoren.exe"; }
-} // namespace
-
 std::optional<std::string>& AutostartValueScript() {
     static std::optional<std::string> value;
     return value;

@@ -1,8 +1,6 @@
 // Native stand-in: the icon is a record tests read; clicks come as the callback message.
 #include "platform/tray_icon.h"
 
-#include "ui/headless/headless.h"
-
 namespace platform {
 
 TrayIconRecord& TrayIconScript() {
@@ -40,8 +38,6 @@ void TrayIcon::Restore() {
 }
 
 void TakeForeground(void* window) { TrayIconScript().foreground = window; }
-
-bool WindowEnabled(void* window) { return ui::headless::IsWindowEnabled(window); }
 
 ScreenPoint CursorPosition() { return TrayIconScript().cursor; }
 

@@ -1,9 +1,9 @@
 #include "ui/win32/windows_include.h"
 
 #include <cwctype>
-#include <vector>
 
 #include "platform/autostart.h"
+#include "platform/process.h"
 #include "ui/win32/text_convert.h"
 
 namespace platform {
@@ -13,20 +13,10 @@ namespace {
 constexpr const wchar_t* kRunKey = L"Software\\Microsoft\\Windows\\CurrentVersion\\Run";
 constexpr const wchar_t* kValueName = L"Halvoren";
 
-std::wstring RunningProgram() {
-    std::vector<wchar_t> path(MAX_PATH);
-    for (;;) {
-        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n == 0) return {};
-        if (n < path.size()) return std::wstring(path.data(), n);
-        path.resize(path.size() * 2); // a long path: ask again with room for it
-    }
-}
-
 // Empty when Windows cannot say where the program is.
 std::wstring Command() {
-    const std::wstring program = RunningProgram();
-    return program.empty() ? std::wstring() : ui::win32::Widen(AutostartCommand(ui::win32::Narrow(program)));
+    const std::string program = ProgramPath();
+    return program.empty() ? std::wstring() : ui::win32::Widen(AutostartCommand(program));
 }
 
 // Paths on Windows compare without regard to case.

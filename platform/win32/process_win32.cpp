@@ -1,17 +1,26 @@
 #include "ui/win32/windows_include.h"
 
+#include <vector>
+
 #include "platform/process.h"
 #include "ui/win32/text_convert.h"
 
 namespace platform {
 
+std::string ProgramPath() {
+    std::vector<wchar_t> path(MAX_PATH);
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) return {};
+        if (n < path.size()) return ui::win32::Narrow(std::wstring_view(path.data(), n));
+        path.resize(path.size() * 2); // a long path: ask again with room for it
+    }
+}
+
 std::string ProgramFolder() {
-    wchar_t buf[MAX_PATH * 4];
-    const DWORD n = GetModuleFileNameW(nullptr, buf, static_cast<DWORD>(std::size(buf)));
-    std::wstring path(buf, n);
-    const auto slash = path.find_last_of(L"\\/");
-    path = slash == std::wstring::npos ? L".\\" : path.substr(0, slash + 1);
-    return ui::win32::Narrow(path);
+    const std::string path = ProgramPath();
+    const auto slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? ".\\" : path.substr(0, slash + 1);
 }
 
 bool TopLevelWindowExists(std::string_view windowClass) {

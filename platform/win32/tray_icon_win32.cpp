@@ -78,8 +78,6 @@ void TakeForeground(void* window) {
     SetForegroundWindow(static_cast<HWND>(window));
 }
 
-bool WindowEnabled(void* window) { return window && IsWindowEnabled(static_cast<HWND>(window)); }
-
 ScreenPoint CursorPosition() {
     POINT p{};
     GetCursorPos(&p);
