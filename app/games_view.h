@@ -23,14 +23,10 @@ public:
 
     // Shows the view in place of the device pages, or the pages again.
     void Show(bool show);
-    bool IsShown() const { return shown_; }
     // Shows the bindings and the devices as they are now.
     void Refresh();
     // Handles the view's own notifications; false for everything else.
     bool OnNotify(ui::TNotifyUI& msg);
-
-    // The entry chosen in the list: empty for the default profiles, else a game's key.
-    const std::string& Selected() const { return selected_; }
 
 private:
     void Change(GameBindings bindings);

@@ -46,7 +46,6 @@ public:
     // (at logon its task bar may not be there yet).
     bool Show(const std::string& tooltip);
     void Hide();
-    bool Shown() const { return shown_; }
     // Explorer started (again): its task bar knows no icons, so the icon that should show
     // is added anew, also one the shell refused before.
     void Restore();
