@@ -1,13 +1,11 @@
 #include "app/device_page.h"
 
-#include "app/device_open.h"
 #include "app/main_frame.h"
 #include "keyboard/keyboard_page.h"
 #include "mouse/mouse_page_avocet.h"
 #include "mouse/mouse_page_heron.h"
 #include "mouse/mouse_page_plover.h"
 #include "mouse/mouse_page_tern.h"
-#include "ui/core/builder.h"
 #include "ui/core/markup.h"
 #include "ui/core/find_in_tree.h"
 
@@ -47,53 +45,20 @@ void DevicePage::AfterWrite(bool accepted, const std::function<void()>& readBack
     if (!accepted && readBack) readBack();
 }
 
+void DevicePage::GiveUpRestart() {
+    restart = RestartWait::None;
+    if (owner_) owner_->RequestRead(variant_);
+}
+
+void DevicePage::ShowBusy() {
+    if (!GetManager()) return;
+    if (ui::CControlUI* area = GetManager()->FindControl(Info().deviceArea)) area->SetEnabled(false);
+}
+
 void DevicePage::Refresh() {
     if (!GetManager()) return;
     if (ui::CControlUI* area = GetManager()->FindControl(Info().deviceArea)) area->SetEnabled(connected == 1);
 }
-
-namespace {
-
-// Until a device has its own settings page, its page shows the device's name and whether
-// it is connected; it already opens the device the way its full page will.
-class PlaceholderPage : public DevicePage {
-public:
-    PlaceholderPage(MainFrame* owner, Variant variant) : DevicePage(owner, variant) {
-        const VariantInfo& v = Info();
-        ui::CPaintManagerUI* pm = owner ? &owner->GetPaintManager() : nullptr;
-        ui::CDialogBuilder builder;
-        ui::CControlUI* content = nullptr;
-        {
-            const std::string skin = "<Window><Include source=\"XML\\device_placeholder.xml\" variant=\"" + std::string(v.name) +
-                                     "\" area=\"" + std::string(v.deviceArea) + "\" title=\"device." + ui::ToLowerAscii(v.name) +
-                                     "\" kind=\"device.kind." + (variant == Variant::Wren ? "keyboard" : "mouse") + "\"/></Window>";
-            content = builder.CreateFromText(skin, "device_placeholder", nullptr, pm);
-        }
-        if (content) Add(content);
-    }
-
-    bool ConnectAndRead() override {
-        connected = OpenDevice(variant_) == 0 ? 1 : 0;
-        return connected == 1;
-    }
-
-    void Write(int) override {
-        AfterWrite(OpenDevice(variant_) == 0, [this] { ConnectAndRead(); });
-    }
-
-    bool Probe() override { return OpenDevice(variant_) == 0; }
-
-protected:
-    void Refresh() override {
-        DevicePage::Refresh();
-        if (!GetManager()) return;
-        const std::string name(Info().name);
-        if (ui::CControlUI* on = GetManager()->FindControl("state_on_" + name)) on->SetVisible(connected == 1);
-        if (ui::CControlUI* off = GetManager()->FindControl("state_off_" + name)) off->SetVisible(connected != 1);
-    }
-};
-
-} // namespace
 
 DevicePage* CreateDevicePage(const std::string& className, MainFrame* owner) {
     for (const VariantInfo& v : kVariants) {
@@ -104,7 +69,6 @@ DevicePage* CreateDevicePage(const std::string& className, MainFrame* owner) {
         if (v.variant == Variant::Heron_Driver) return new mouse::CDialogMouseHeronDriverSetting(owner);
         if (v.variant == Variant::Plover) return new mouse::CDialogMousePloverSetting(owner);
         if (v.variant == Variant::Avocet) return new mouse::CDialogMouseAvocetSetting(owner);
-        return new PlaceholderPage(owner, v.variant);
     }
     return nullptr;
 }

@@ -27,17 +27,28 @@ public:
     // main window's status line then says so for the page shown.
     std::atomic<bool> refused{false};
 
-    // Opens the device and reads everything into the page's state (worker or UI thread).
+    // Opens the device and reads everything into the page's state (worker thread).
     virtual bool ConnectAndRead() = 0;
-    // Runs one numbered write operation (worker thread).
-    virtual void Write(int operation) = 0;
+    // Runs one numbered write operation (worker thread); argument: what the operation
+    // writes besides the state (the stage of a stage write).
+    virtual void Write(int operation, int argument) = 0;
     // Calls the variant's initialisation entry point with exactly the arguments of
-    // connect-and-read: true when the device answers.
+    // connect-and-read: true when the device answers (worker thread).
     virtual bool Probe() = 0;
 
-    // The device restarted after a write and did not report back in time (or reported a
-    // failure): stop waiting and read it again, which shows it gone if it is (UI thread).
-    virtual void GiveUpRestart() {}
+    // How the page waits for its device to come back from a restart after a write:
+    // Report: the device reports back when it is ready (device arrivals wait for that);
+    // Arrival: it comes back as a new arrival, whose read ends the wait.
+    // Either way the main window reads the device again when it has not come back in
+    // time, so no page stays greyed.
+    enum class RestartWait { None, Report, Arrival };
+    std::atomic<RestartWait> restart{RestartWait::None};
+    // The device did not come back in time (or reported a failed restart): stop waiting
+    // and read it again, which shows it gone if it is (UI thread).
+    virtual void GiveUpRestart();
+    // A job for this page starts (UI thread): the device area stays disabled until the
+    // job's "Update_Profile", so no click changes the state the worker uses.
+    void ShowBusy();
     // Worker thread: the device takes profile (from 0) as its active profile, the write the
     // page's profile buttons make; false when the page cannot switch now.
     virtual bool SwitchProfile(int /*profile*/) { return false; }

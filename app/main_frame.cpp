@@ -30,39 +30,56 @@ constexpr ui::WParam kDeviceArrival = 0x8000;
 constexpr ui::WParam kDeviceRemoveComplete = 0x8004;
 constexpr std::uint32_t kDeviceTypeInterface = 5;
 
-// Timer of the main window that gives up on a device restart that never reports back
-// (the toolkit's own timers use 1 and 100 upwards).
-constexpr unsigned kRestartWatchTimer = 2;
+// Timers of the main window (the toolkit's own timers use 1 and 100 upwards): the
+// per-game watch, and one per page slot that gives up on a restart that never ends.
 constexpr unsigned kGamesTimer = 3;
+constexpr unsigned kRestartTimerFirst = 10;
+
+// Sent to itself after "Update_Profile": what waited for the job runs now.
+constexpr const char* kRunDueWork = "Run_Due_Work";
 
 // What a worker needs; written before the thread starts and then only read by it.
 struct WorkerRequest {
     MainFrame* main;
     std::uint32_t job;
-    int operation;
+    MainFrame::DeviceJob what;
     std::array<DevicePage*, 6> pages;
-    MainFrame::Routine routine;
 };
 
 void RunWorker(WorkerRequest request) {
+    using Routine = MainFrame::Routine;
     platform::RaiseThreadPriority();
     // The command-line tool sees that the program works with the devices (and a job waits
     // while the tool does).
     const platform::DeviceJobLock lock = platform::DeviceJobLock::Hold();
+    const Routine routine = request.what.routine;
     // Windows may hold pointer settings the user changed elsewhere: read them before
     // every full read, so the pages show them and a change keeps the rest.
-    if (request.routine == MainFrame::Routine::ReadAll) ReadPointerSettingsFromWindows();
+    if (routine == Routine::ReadAll) ReadPointerSettingsFromWindows();
     ui::LParam refusedSwitch = 0; // the slot + 1 of a page that did not switch its profile
     for (std::size_t slot = 0; slot < request.pages.size(); ++slot) {
         DevicePage* page = request.pages[slot];
         if (!page) continue;
-        if (request.routine == MainFrame::Routine::ReadAll) page->ConnectAndRead();
-        else if (request.routine == MainFrame::Routine::SwitchProfile) {
-            if (!page->SwitchProfile(request.operation)) refusedSwitch = static_cast<ui::LParam>(slot + 1);
-        } else page->Write(request.operation);
+        switch (routine) {
+        case Routine::ReadAll:
+        case Routine::Arrival:
+            // A device that answers again is back from any restart it made.
+            if (page->ConnectAndRead()) page->restart = DevicePage::RestartWait::None;
+            break;
+        case Routine::SwitchProfile:
+            if (!page->SwitchProfile(request.what.operation)) refusedSwitch = static_cast<ui::LParam>(slot + 1);
+            break;
+        case Routine::Write: page->Write(request.what.operation, request.what.argument); break;
+        case Routine::Removal:
+            if (page->Probe()) break;
+            // The Tern is given a moment before it counts as lost.
+            if (kVariants[slot].variant == Variant::Tern) platform::SleepMs(100);
+            request.main->PostMessage(kVariants[slot].lostMessage, 0, 0);
+            break;
+        }
     }
-    // The only thing a worker sends back: its job is over (and a per-game switch that did
-    // not happen, so it comes again).
+    // The only thing a worker sends back besides lost devices: its job is over (and a
+    // per-game switch that did not happen, so it comes again).
     request.main->PostMessage(kOperationFinished, request.job, refusedSwitch);
 }
 
@@ -84,7 +101,6 @@ MainFrame::~MainFrame() {
     ui::CResourceManager::Instance().SetFallback(nullptr); // it asks this window
     for (DevicePage* page : pages_)
         if (page) page->DetachOwner(); // the pages go with the window's controls, after us
-    Shell().running = 0;
     ui::PostQuit(0);
 }
 
@@ -163,16 +179,44 @@ MainFrame::JobId MainFrame::BeginJob() {
     return job_;
 }
 
-bool MainFrame::StartWorker(int variantIndex, Routine routine, int operation) {
-    if (IsBusy()) return false;
-    const JobId job = BeginJob();
-    WorkerRequest request{this, job, operation, {}, routine};
-    for (int slot = 0; slot < 6; ++slot) {
-        if (variantIndex == 0 || kVariants[slot].index == variantIndex) request.pages[slot] = pages_[slot];
+void MainFrame::RequestJob(const DeviceJob& job) {
+    if (!IsBusy() && due_.empty() && !closeDue_) {
+        StartJob(job);
+        return;
+    }
+    for (const DueWork& waiting : due_)
+        if (waiting.job == job) return; // the waiting one sends the state as it is then
+    DevicePage* page = job.variantIndex >= 1 && job.variantIndex <= 6 ? pages_[static_cast<std::size_t>(job.variantIndex - 1)] : nullptr;
+    due_.push_back({page, {}, job});
+    ShowDeviceStatus();
+}
+
+bool MainFrame::JobWaits(Variant v) const {
+    const int index = InfoOf(v).index;
+    for (const DueWork& waiting : due_)
+        if (waiting.job && (waiting.job->variantIndex == index || waiting.job->variantIndex == 0)) return true;
+    return false;
+}
+
+void MainFrame::StartJob(const DeviceJob& job) {
+    const JobId id = BeginJob();
+    WorkerRequest request{this, id, job, {}};
+    for (std::size_t slot = 0; slot < pages_.size(); ++slot) {
+        DevicePage* page = pages_[slot];
+        if (!page || (job.variantIndex != 0 && kVariants[slot].index != job.variantIndex)) continue;
+        // An arrival reads the devices that are not there, and those that come back from a
+        // restart as a new arrival; a removal probes the devices that are there.
+        if (job.routine == Routine::Arrival && page->connected == 1 && page->restart != DevicePage::RestartWait::Arrival)
+            continue;
+        if (job.routine == Routine::Removal && page->connected != 1) continue;
+        request.pages[slot] = page;
+        if (job.routine != Routine::Arrival && job.routine != Routine::Removal) page->ShowBusy();
     }
     // The window only shows that a job runs; without it (a damaged skin) the job still
-    // holds everything else back. A window hidden in the notification area shows none.
-    if (routine != Routine::SwitchProfile && !(tray_ && tray_->WindowHidden())) {
+    // holds everything else back. A window hidden in the notification area shows none, and
+    // neither do per-game switches and the device events (quick, and unasked for).
+    const bool shown = job.routine == Routine::ReadAll || job.routine == Routine::Write;
+    if (shown && !(tray_ && tray_->WindowHidden())) {
         auto* progress = new ReadProgress(this);
         if (progress->Open()) progress_ = progress;
         else delete progress;
@@ -181,25 +225,33 @@ bool MainFrame::StartWorker(int variantIndex, Routine routine, int operation) {
         std::thread(RunWorker, request).detach();
     } catch (const std::exception&) {
         // No thread: finish the job at once so the progress window closes, and say so.
-        PostMessage(kOperationFinished, job, 0);
+        PostMessage(kOperationFinished, id, 0);
         ui::DebugLog("device worker could not start");
         WarrningMessage::Show(this, ui::CResourceManager::Instance().Resolve("error.worker"));
     }
-    return true;
 }
 
 void MainFrame::WhenIdle(DevicePage* page, std::function<void()> work) {
-    if (IsBusy()) {
-        due_.push_back({page, std::move(work)});
+    if (IsBusy() || !due_.empty()) {
+        due_.push_back({page, std::move(work), std::nullopt});
         return;
     }
     work();
     RunDueWork();
 }
 
-void MainFrame::RequestRead(Variant variant) {
-    const int index = InfoOf(variant).index;
-    WhenIdle(Page(variant), [this, index] { StartWorker(index, Routine::ReadAll, 0); });
+void MainFrame::RequestRead(Variant variant) { RequestJob(InfoOf(variant).index, Routine::ReadAll); }
+
+void MainFrame::DeviceChangedElsewhere(Variant variant) {
+    // Ahead of everything that waits: a write that waits must not send what the page held
+    // before the other program's change over it.
+    const DeviceJob read{InfoOf(variant).index, Routine::ReadAll, 0, 0};
+    if (!IsBusy() && due_.empty() && !closeDue_) {
+        StartJob(read);
+        return;
+    }
+    std::erase_if(due_, [&](const DueWork& w) { return w.job == read; });
+    due_.push_front({Page(variant), {}, read});
 }
 
 void MainFrame::Notify(ui::TNotifyUI& msg) {
@@ -234,6 +286,12 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
         }
         return;
     }
+    if (ui::EqualsNoCase(type, kRunDueWork)) {
+        settling_ = false;
+        if (closeDue_) Close(1);
+        else RunDueWork();
+        return;
+    }
     if (ui::EqualsNoCase(type, "Update_Profile")) {
         ShowDeviceStatus();
         if (gamesView_) gamesView_->Refresh();
@@ -242,78 +300,63 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
     }
     if (type == ui::notify::WindowInit) {
         const int operation = static_cast<int>(msg.lParam);
-        WhenIdle(nullptr, [this, operation] { StartWorker(0, Routine::ReadAll, operation); });
+        RequestJob(0, Routine::ReadAll, operation);
         return;
     }
     for (const VariantInfo& v : kVariants) {
         if (ui::EqualsNoCase(type, v.writeNotify)) {
-            // One device job at a time: a write asked for while one runs is dropped.
-            StartWorker(v.index, Routine::Write, static_cast<int>(msg.lParam));
+            // The argument rides in the first parameter.
+            RequestJob(v.index, Routine::Write, static_cast<int>(msg.lParam), static_cast<int>(static_cast<std::intptr_t>(msg.wParam)));
             return;
         }
     }
 }
 
-void MainFrame::OnDeviceArrival() {
-    // Handled on this thread, but as a job of its own: nothing else touches the pages
-    // until its finished message has come back.
-    const JobId job = BeginJob();
-    for (DevicePage* page : pages_) {
-        if (page && page->connected != 1) page->ConnectAndRead();
-    }
-    PostMessage(kOperationFinished, job, 0);
+bool MainFrame::AwaitingRestartReport() const {
+    for (const DevicePage* page : pages_)
+        if (page && page->restart == DevicePage::RestartWait::Report) return true;
+    return false;
 }
-
-void MainFrame::OnDeviceRemoval() {
-    const JobId job = BeginJob();
-    for (int slot = 0; slot < 6; ++slot) {
-        DevicePage* page = pages_[slot];
-        if (!page || page->connected != 1) continue;
-        if (page->Probe()) continue;
-        if (kVariants[slot].variant == Variant::Tern) platform::SleepMs(100);
-        PostMessage(kVariants[slot].lostMessage, 0, 0);
-    }
-    PostMessage(kOperationFinished, job, 0);
-}
-
-bool MainFrame::DeviceRestarting() const { return Shell().ternResetPending != 0; }
 
 void MainFrame::RunDueWork() {
     while (!IsBusy() && !closeDue_) {
         if (std::exchange(removalDue_, false)) {
-            OnDeviceRemoval();
+            StartJob({0, Routine::Removal, 0, 0});
         } else if (!due_.empty()) {
             DueWork work = std::move(due_.front());
             due_.pop_front();
-            work.run();
-        } else if (arrivalDue_ && !DeviceRestarting()) {
+            if (work.job) StartJob(*work.job);
+            else work.run();
+        } else if (arrivalDue_ && !AwaitingRestartReport()) {
             arrivalDue_ = false;
-            OnDeviceArrival();
+            StartJob({0, Routine::Arrival, 0, 0});
         } else {
             break;
         }
     }
-    WatchRestart();
+    WatchRestarts();
 }
 
-void MainFrame::WatchRestart() {
-    const bool watch = DeviceRestarting();
-    if (watch == restartWatched_) return;
-    restartWatched_ = watch;
-    if (watch) HostStartTimer(kRestartWatchTimer, kRestartTimeoutMs);
-    else HostStopTimer(kRestartWatchTimer);
+void MainFrame::WatchRestarts() {
+    for (std::size_t slot = 0; slot < pages_.size(); ++slot) {
+        const bool watch = pages_[slot] && pages_[slot]->restart != DevicePage::RestartWait::None;
+        if (watch == restartWatched_[slot]) continue;
+        restartWatched_[slot] = watch;
+        const unsigned timer = kRestartTimerFirst + static_cast<unsigned>(slot);
+        if (watch) HostStartTimer(timer, kRestartTimeoutMs);
+        else HostStopTimer(timer);
+    }
 }
 
-void MainFrame::OnRestartTimeout() {
-    HostStopTimer(kRestartWatchTimer);
-    restartWatched_ = false;
-    if (!DeviceRestarting()) return;
-    ui::DebugLog("a restarting device did not report back");
-    // Each waiting page gives up and reads its device again (or shows it gone).
-    WhenIdle(nullptr, [this] {
-        for (DevicePage* page : pages_)
-            if (page) page->GiveUpRestart();
-    });
+void MainFrame::OnRestartTimeout(std::size_t slot) {
+    HostStopTimer(kRestartTimerFirst + static_cast<unsigned>(slot));
+    restartWatched_[slot] = false;
+    DevicePage* page = pages_[slot];
+    if (!page || page->restart == DevicePage::RestartWait::None) return;
+    ui::DebugLog(std::string("a restarting device did not come back: reading it again: ") + std::string(page->Info().name));
+    // Its page stops waiting and reads it again (or shows it gone); the page's state is the
+    // worker's while a job runs.
+    WhenIdle(page, [page] { page->GiveUpRestart(); });
 }
 
 void MainFrame::ShowDeviceStatus() {
@@ -326,6 +369,12 @@ void MainFrame::ShowDeviceStatus() {
     if (on && page->refused) {
         status->SetText(page->GetVariant() == Variant::Wren ? "main.status.refused.keyboard" : "main.status.refused.mouse");
         status->SetTextColor(0xFFFF6B5E);
+        return;
+    }
+    if (on && JobWaits(page->GetVariant())) {
+        // Asked for while another job runs: it goes to the device when its turn comes.
+        status->SetText("main.status.pending");
+        status->SetTextColor(0xFFF5B83D);
         return;
     }
     status->SetText(on ? "main.status.connected" : "main.status.not_connected");
@@ -347,8 +396,11 @@ void MainFrame::OnOperationFinished(ui::WParam w, ui::LParam l) {
         Close(1);
         return;
     }
-    // Device events and page work that came during the job.
-    RunDueWork();
+    settling_ = true;
+    // Device events, page work and jobs that came during the job run once every page has
+    // shown the job's outcome (notifications arrive in the order sent), so no page reads
+    // its state while the next job's worker changes it.
+    m_pm.SendNotify(nullptr, kRunDueWork, 0, 0, true);
 }
 
 ui::LResult MainFrame::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) {
@@ -369,9 +421,7 @@ ui::LResult MainFrame::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) 
         std::uint32_t type = 0;
         if (l) std::memcpy(&type, reinterpret_cast<const char*>(l) + 4, sizeof type);
         if (type == kDeviceTypeInterface) {
-            // A page's connect-and-read on this thread while the worker reads or writes the
-            // same page would corrupt its state, and the finished message it posts would
-            // close the running job's progress window: wait for the job to end.
+            // Both are device jobs of their own on the worker, after the running one.
             if (w == kDeviceArrival) arrivalDue_ = true;
             else if (w == kDeviceRemoveComplete) removalDue_ = true;
             RunDueWork();
@@ -382,8 +432,8 @@ ui::LResult MainFrame::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) 
         OnOperationFinished(w, l);
         break;
     case ui::msg::Timer:
-        if (w == kRestartWatchTimer) {
-            OnRestartTimeout();
+        if (w >= kRestartTimerFirst && w < kRestartTimerFirst + pages_.size()) {
+            OnRestartTimeout(w - kRestartTimerFirst);
             return 0;
         }
         if (w == kGamesTimer) {
@@ -392,6 +442,11 @@ ui::LResult MainFrame::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) 
         }
         break;
     default:
+        if (msg == platform::DeviceChangedMessage()) {
+            for (const VariantInfo& v : kVariants)
+                if (static_cast<ui::WParam>(v.index) == w) DeviceChangedElsewhere(v.variant);
+            return 0;
+        }
         for (const VariantInfo& v : kVariants) {
             if (msg == v.lostMessage) m_pm.SendNotify(nullptr, v.lostNotify, 0, 0, true);
         }
@@ -426,14 +481,14 @@ void MainFrame::OnGamesTimer() {
     }
     // One job at a time: a device whose switch cannot start now is due again next time.
     for (const auto& [device, profile] : games_.Due(now)) {
-        if (!StartWorker(InfoOf(device).index, Routine::SwitchProfile, profile - 1)) games_.Failed(device);
+        RequestJob(InfoOf(device).index, Routine::SwitchProfile, profile - 1);
     }
     ShowGameChoices();
 }
 
 void MainFrame::ShowGameChoices() {
     // The pages' state is the worker's while a job runs; shown again when it ends.
-    if (IsBusy()) return;
+    if (job_ != 0) return;
     for (std::size_t slot = 0; slot < kVariants.size(); ++slot) {
         const Variant device = kVariants[slot].variant;
         // Only while the device has the game's profile: a profile the user chose since

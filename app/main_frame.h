@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/device_page.h"
@@ -37,15 +38,34 @@ public:
 
     // Pages in slot order Wren, Heron, Heron_Driver, Tern, Plover, Avocet (null if absent).
     DevicePage* Page(Variant v) const { return pages_[SlotOf(v)]; }
-    // A device job runs: a worker reads or writes, or a device event is being handled.
-    bool IsBusy() const { return job_ != 0; }
+    // A device job runs (a worker reads or writes, or handles a device event), or its
+    // pages have not yet shown its outcome.
+    bool IsBusy() const { return job_ != 0 || settling_; }
 
-    // SwitchProfile: a per-game profile switch (operation: the profile from 0), without
-    // the progress window.
-    enum class Routine { ReadAll, Write, SwitchProfile };
-    // Starts a device job for variant index 0 (all) or 1..6 behind the progress window.
-    // There is only ever one job: false, with nothing started, while one runs.
-    bool StartWorker(int variantIndex, Routine routine, int operation);
+    // What a device job does with its pages, on the worker:
+    // ReadAll: connect-and-read (behind the progress window);
+    // Write: the page's write operation (behind the progress window);
+    // SwitchProfile: a per-game profile switch (operation: the profile from 0);
+    // Arrival: connect-and-read of the pages whose device is not there (or comes back
+    //   from a restart); Removal: a presence probe of the connected pages.
+    enum class Routine { ReadAll, Write, SwitchProfile, Arrival, Removal };
+    struct DeviceJob {
+        int variantIndex = 0; // 0: every device, 1..6: one
+        Routine routine = Routine::ReadAll;
+        int operation = 0;
+        int argument = 0; // what the operation writes besides the state (a stage)
+        bool operator==(const DeviceJob&) const = default;
+    };
+    // Asks for a device job. There is only ever one job: one asked for while another runs
+    // (or while others wait) waits its turn, and one the same as a job that already waits
+    // is not added twice (the waiting one sends the page's state as it is when it runs).
+    // Nothing asked for is dropped, except with its page or when the window closes.
+    void RequestJob(const DeviceJob& job);
+    void RequestJob(int variantIndex, Routine routine, int operation = 0, int argument = 0) {
+        RequestJob(DeviceJob{variantIndex, routine, operation, argument});
+    }
+    // A job for this device waits behind the running one.
+    bool JobWaits(Variant v) const;
 
     // Runs the work now when no device job runs, else when the running job has ended (in
     // the order asked). Work of a page that goes away is dropped with it.
@@ -53,6 +73,9 @@ public:
     // Reads one variant's device again (read-all routine for that variant), now or after
     // the running job.
     void RequestRead(Variant variant);
+    // Another program (the command-line tool) changed what this device holds: it is read
+    // again before the page writes anything to it.
+    void DeviceChangedElsewhere(Variant variant);
 
     // Per-game profiles as the user set them (games.ini).
     const GameBindings& Games() const { return gameBindings_; }
@@ -71,11 +94,8 @@ public:
     // the last change.
     void ShowDeviceStatus();
 
-    // Device arrival and removal, as the window receives them.
-    void OnDeviceArrival();
-    void OnDeviceRemoval();
-
-    // How long a device that restarts after a write may take to report back.
+    // How long a device that restarts after a write may take to come back (by its report
+    // or as an arrival) before its page reads it again, which shows it gone if it is.
     static constexpr unsigned kRestartTimeoutMs = 5000;
 
 protected:
@@ -85,14 +105,17 @@ protected:
 private:
     using JobId = std::uint32_t;
     JobId BeginJob();
+    void StartJob(const DeviceJob& job);
     void ReadSkinConfig(bool heronKeys);
     void OnOperationFinished(ui::WParam w, ui::LParam l);
     // Runs what waited for the running job, until a piece of it starts a job of its own.
     void RunDueWork();
-    // Device arrivals wait while a device restarts: it reports back, or is given up.
-    bool DeviceRestarting() const;
-    void WatchRestart();
-    void OnRestartTimeout();
+    // Device arrivals wait while a device restarts that reports back when it is done.
+    bool AwaitingRestartReport() const;
+    // Every page whose device restarts has its own deadline (a timer per slot).
+    void WatchRestarts();
+    void OnRestartTimeout(std::size_t slot);
+    std::array<bool, 6> restartWatched_{};
     // Per-game profiles: the program in front is looked at every kGamesPollMs while the
     // feature is on, and the devices get the profiles its bindings say.
     void OnGamesTimer();
@@ -111,16 +134,19 @@ private:
     // earlier job can never end a later one.
     JobId job_ = 0;
     JobId lastJob_ = 0;
+    // From a job's end until its "Update_Profile" has reached every page.
+    bool settling_ = false;
     ReadProgress* progress_ = nullptr;
     // Devices that came or went while a job worked on the pages: handled when it ends.
     bool arrivalDue_ = false;
     bool removalDue_ = false;
+    // Work and device jobs that wait for the running job, in the order asked.
     struct DueWork {
-        DevicePage* page;
-        std::function<void()> run;
+        DevicePage* page;          // goes with its page
+        std::function<void()> run; // page work, or
+        std::optional<DeviceJob> job;
     };
     std::deque<DueWork> due_;
-    bool restartWatched_ = false;
     // Asked to close while a worker still uses the pages: hidden now, closed when it ends.
     bool closeDue_ = false;
     void* deviceNotify_ = nullptr;

@@ -1,9 +1,7 @@
-// Process-wide values set up at start: folders, the running flag, and the configuration
+// Process-wide values set up at start: folders and the configuration
 // the main window's skin supplies.
 #pragma once
 
-#include <atomic>
-#include <cstdint>
 #include <string>
 
 namespace halvoren {
@@ -20,9 +18,6 @@ struct ShellState {
     std::string programFolder; // with a trailing separator
     std::string macroFolder;   // no trailing separator
     SkinConfig config;
-    std::atomic<std::uint8_t> running{1};
-    // Set while the Tern mouse restarts after an image write: arrivals are ignored then.
-    std::atomic<int> ternResetPending{0};
 };
 
 ShellState& Shell();

@@ -130,10 +130,10 @@ int wmain(int argc, wchar_t** argv) {
         for (int i = 0; i < 15; ++i)
             writes.push_back(waitJob([&] { frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, 2, true); }));
         for (int i = 0; i < 5; ++i)
-            reads.push_back(waitJob([&] { frame->StartWorker(0, halvoren::MainFrame::Routine::ReadAll, 0); }));
+            reads.push_back(waitJob([&] { frame->RequestJob(0, halvoren::MainFrame::Routine::ReadAll, 0); }));
         std::vector<double> switches;
         for (int i = 0; i < 15; ++i)
-            switches.push_back(waitJob([&] { frame->StartWorker(4, halvoren::MainFrame::Routine::SwitchProfile, i % 2); }));
+            switches.push_back(waitJob([&] { frame->RequestJob(4, halvoren::MainFrame::Routine::SwitchProfile, i % 2); }));
         std::sort(switches.begin(), switches.end());
         std::printf("Tern profile switch (no progress window): median %.1f ms\n", switches[switches.size() / 2]);
         std::sort(writes.begin(), writes.end());

@@ -110,7 +110,7 @@ public:
         layout_ = layout;
         if (name == "macro show") return MacroShow(a[0]);
         if (name == "macro build") return MacroBuild(a[0], a[1]);
-        if (name == "list") return List();
+        if (name == "list") return d_.ProgramBusy() ? Refused(T("cli.error.busy")) : List();
         const std::optional<Variant> device = DeviceOf(a[0]);
         if (!device) return BadArguments(T("cli.error.device", {a[0]}), false);
         if (name == "backups") return Backups(*device);
@@ -162,25 +162,37 @@ private:
         return kExitOk;
     }
 
-    // Keeps a copy of what the device holds before it is overwritten; false when the user
-    // (or the missing --yes) says not to go on without one.
-    bool BackupFirst(Variant device, const BackupCause& cause) {
+    // Keeps a copy of what the device holds before it is overwritten. Without one the user
+    // (or --yes) says whether to go on; the devices are not held while the tool waits for
+    // the answer, so the program may have taken them meanwhile.
+    enum class GoOn { Yes, No, Busy };
+    GoOn BackupFirst(Variant device, const BackupCause& cause) {
         std::vector<std::uint8_t> current;
         if (d_.ReadImage(device, current) == ImageResult::Ok && current.size() == d_.ImageSize(device)) {
             const auto id = BackupFolderOf(device).Save(current, cause, platform::LocalTimeNow());
             if (id) {
                 io_.out += T("cli.backup.taken", {*id}) + "\n";
-                return true;
+                return GoOn::Yes;
             }
         }
         io_.err += T("backup.failed_ask") + "\n";
-        return yes_ || (io_.ask && io_.ask(T("cli.ask.go_on")));
+        if (yes_) return GoOn::Yes;
+        if (!io_.ask) return GoOn::No;
+        d_.LetGo();
+        if (!io_.ask(T("cli.ask.go_on"))) return GoOn::No;
+        return d_.ProgramBusy() ? GoOn::Busy : GoOn::Yes;
     }
 
     int Overwrite(Variant device, const BackupCause& cause, const std::function<ImageResult()>& write, const std::string& done) {
         if (!d_.Connected(device)) return Refused(T("cli.error.not_connected", {std::string(InfoOf(device).name)}));
-        if (!BackupFirst(device, cause)) return Refused(T("cli.error.not_overwritten"));
+        switch (BackupFirst(device, cause)) {
+        case GoOn::No: return Refused(T("cli.error.not_overwritten"));
+        case GoOn::Busy: return Refused(T("cli.error.busy"));
+        case GoOn::Yes: break;
+        }
         const ImageResult r = write();
+        // Even a refused write may have changed part of what the device holds.
+        if (r == ImageResult::Ok || r == ImageResult::DeviceWriteFailed) d_.Changed(device);
         if (r != ImageResult::Ok) return Refused(DeviceError(device, r));
         io_.out += done + "\n";
         return kExitOk;

@@ -34,7 +34,12 @@ class CliDevices {
 public:
     virtual ~CliDevices() = default;
     // The program itself runs a device job now: the tool leaves the devices alone.
+    // Otherwise the tool holds the devices until it ends or lets them go.
     virtual bool ProgramBusy() = 0;
+    // The tool waits for the user: the program may use the devices meanwhile.
+    virtual void LetGo() {}
+    // The tool changed what the device holds: a running program reads it again.
+    virtual void Changed(Variant /*device*/) {}
     virtual bool Connected(Variant device) = 0;
     virtual std::size_t ImageSize(Variant device) = 0;
     virtual mouse::ImageResult ReadImage(Variant device, std::vector<std::uint8_t>& image) = 0;

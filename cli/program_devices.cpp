@@ -6,6 +6,7 @@
 #include "mouse/heron_family_device.h"
 #include "mouse/mouse_device_state.h"
 #include "mouse/tern_family_device.h"
+#include "platform/process.h"
 #include "platform/system.h"
 
 namespace halvoren::cli {
@@ -20,14 +21,29 @@ constexpr unsigned kRestartSettleMs = 300;
 constexpr unsigned kRestartPollMs = 100;
 constexpr unsigned kRestartWaitMs = 10000;
 
+// How long the tool waits for a device job of the program's to end.
+constexpr unsigned kBusyPollMs = 50;
+constexpr unsigned kBusyWaitMs = 2000;
+
 // The Heron Driver keeps its lighting block in the macro folder, the program's as well.
 std::string BlockFolder() { return MacroFolderFor(platform::TempFolder(), platform::LocalAppDataFolder()); }
 
 } // namespace
 
 bool ProgramDevices::ProgramBusy() {
-    if (!lock_ || !lock_->Held()) lock_.emplace(platform::DeviceJobLock::TryHold());
+    for (unsigned waited = 0; !lock_ || !lock_->Held(); waited += kBusyPollMs) {
+        lock_.reset();
+        lock_.emplace(platform::DeviceJobLock::TryHold());
+        if (lock_->Held() || waited >= kBusyWaitMs) break;
+        platform::SleepMs(kBusyPollMs);
+    }
     return !lock_->Held();
+}
+
+void ProgramDevices::Changed(Variant device) {
+    // The running program's main window reads the device again before it shows or
+    // writes it.
+    platform::TellWindowDeviceChanged("Halvoren", InfoOf(device).index);
 }
 
 bool ProgramDevices::Connected(Variant device) {

@@ -11,8 +11,11 @@ namespace halvoren::cli {
 
 class ProgramDevices : public CliDevices {
 public:
-    // Also takes the session's device lock and keeps it while the tool works.
+    // Also takes the session's device lock and keeps it while the tool works; a job of the
+    // program's that ends within a moment is waited for.
     bool ProgramBusy() override;
+    void LetGo() override { lock_.reset(); }
+    void Changed(Variant device) override;
     bool Connected(Variant device) override;
     std::size_t ImageSize(Variant device) override;
     mouse::ImageResult ReadImage(Variant device, std::vector<std::uint8_t>& image) override;

@@ -33,7 +33,7 @@ public:
     enum Operation { kWriteSettings = 0, kWriteImage = 1, kSaveImage = 2 };
 
     bool ConnectAndRead() override;
-    void Write(int operation) override;
+    void Write(int operation, int argument) override;
     bool Probe() override;
     bool SwitchProfile(int profile) override;
     void Notify(ui::TNotifyUI& msg) override;

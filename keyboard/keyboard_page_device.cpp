@@ -37,7 +37,7 @@ bool CDialogKeySetting::SwitchProfile(int profile) {
 
 bool CDialogKeySetting::Probe() { return KeyboardDevice(state_).Open(); }
 
-void CDialogKeySetting::Write(int operation) {
+void CDialogKeySetting::Write(int operation, int) {
     if (operation == kWriteImage || operation == kSaveImage) {
         RunImageJob(static_cast<Operation>(operation));
         return;
@@ -157,7 +157,7 @@ void CDialogKeySetting::StartImageJob(Operation operation) {
     // Never dropped like a second write: the transfer waits for a running job to end.
     const int index = Info().index;
     owner_->WhenIdle(this, [this, index, operation] {
-        owner_->StartWorker(index, halvoren::MainFrame::Routine::Write, operation);
+        owner_->RequestJob(index, halvoren::MainFrame::Routine::Write, operation);
     });
 }
 

@@ -125,7 +125,10 @@ void MousePage::Build() {
 }
 
 void MousePage::RequestWrite(int operation) {
-    if (owner_) owner_->GetPaintManager().SendNotify(nullptr, Info().writeNotify, 0, operation, true);
+    const int argument = operation == op::kStages ? pendingStage_ : 0;
+    if (owner_)
+        owner_->GetPaintManager().SendNotify(nullptr, Info().writeNotify, static_cast<ui::WParam>(static_cast<std::intptr_t>(argument)),
+                                             operation, true);
 }
 
 void MousePage::Notify(ui::TNotifyUI& msg) {

@@ -52,7 +52,7 @@ public:
 
     // --- what the main window runs ---
     bool ConnectAndRead() override;
-    void Write(int operation) override;
+    void Write(int operation, int argument) override;
     bool Probe() override;
     bool SwitchProfile(int profile) override;
     void Notify(ui::TNotifyUI& msg) override;
@@ -98,8 +98,9 @@ protected:
     // The item of "Setting_switch_<suffix>" the LED tab shows.
     virtual int LedSectionItem() const { return 4; }
     // Worker thread, after a write that makes the device restart (report rate, images)
-    // succeeded. The Tern asks for its reset report here.
-    virtual void OnDeviceRestarting(int /*operation*/) {}
+    // succeeded: the page waits for the device to come back as a new arrival. The Tern asks
+    // for its reset report instead.
+    virtual void OnDeviceRestarting(int /*operation*/) { restart = RestartWait::Arrival; }
     // Notifications without a sender (the page's own types posted from library threads,
     // the main window's): true when handled here, before the shared handling.
     virtual bool OnOwnNotification(const ui::TNotifyUI&) { return false; }
@@ -129,6 +130,7 @@ protected:
     static void PostToPage(halvoren::Variant variant, std::string_view typeWord, ui::WParam w, ui::LParam l);
     std::string OwnType(std::string_view typeWord) const;
 
+    // Asks the main window for a write operation (a stage write names its stage).
     void RequestWrite(int operation);
     // --- backups (mouse_page_backups.cpp) ---
     // Worker: the image an import, reset or restore operation puts on the mouse, and why a
@@ -150,10 +152,9 @@ protected:
     void ShowRateIcons();
     void ShowKeyLabels();
     std::atomic<bool> rateResetPending_{false};
-    std::atomic<bool> awaitingRestart_{false};
-    // The key dialog of a key button (0-based) of the active profile, run modally: the
+    // The key dialog of a key button (0-based) of a profile (from 0), run modally: the
     // function the user confirmed, or nothing (cancelled, no device, a job running).
-    std::optional<halvoren::KeyEditChoice> ChooseKeyFunction(int keyIndex);
+    std::optional<halvoren::KeyEditChoice> ChooseKeyFunction(int profile, int keyIndex);
     // The key button shows the function chosen for it.
     void ShowKeyChoice(int keyIndex, const halvoren::KeyEditChoice& choice);
     // UI thread, when no job runs: the device's macro names and ids as the editor links by.
@@ -236,9 +237,9 @@ private:
     MouseDeviceState& state_;
     std::string suffix_;
 
-    // What the next write operation sends; set on the UI thread before the request.
-    std::atomic<int> pendingStage_{-1};
-    std::atomic<int> pendingKey_{0};
+    // The stage whose value and colour the next stage write sends (-1: none); set on the
+    // UI thread and sent with the request.
+    int pendingStage_ = -1;
     struct FireEditValues {
         int count = 2, interval = 0;
         bool continuous = false;

@@ -51,22 +51,9 @@ void CDialogMouseAvocetSetting::TakeLedRateFlag() {
     if (ui::CControlUI* speed = Find("result_mode_speed_%s")) State().ledRateFlag = speed->GetUserData() == "RGB" ? 0 : 1;
 }
 
-bool CDialogMouseAvocetSetting::ConnectAndRead() {
-    const bool ok = MousePage::ConnectAndRead();
-    // The device is back from the restart the page was waiting for.
-    if (ok) awaitingRestart_ = false;
-    return ok;
-}
-
-void CDialogMouseAvocetSetting::OnDeviceRestarting(int) {
-    // Worker thread. The mouse restarts and comes back as a new arrival, which the main
-    // window reads; until then the page stays disabled.
-    awaitingRestart_ = true;
-}
-
-void CDialogMouseAvocetSetting::Write(int operation) {
+void CDialogMouseAvocetSetting::Write(int operation, int argument) {
     if (operation != avocet_op::kKeySwitchModes && operation != avocet_op::kRandomTime) {
-        MousePage::Write(operation);
+        MousePage::Write(operation, argument);
         return;
     }
     jobRunning_ = true;
@@ -207,7 +194,7 @@ void CDialogMouseAvocetSetting::OnKeySwitchClicked(int clicked) {
     if (!owner_) return;
     const int index = Info().index;
     owner_->WhenIdle(this, [this, index] {
-        owner_->StartWorker(index, halvoren::MainFrame::Routine::Write, avocet_op::kKeySwitchModes);
+        owner_->RequestJob(index, halvoren::MainFrame::Routine::Write, avocet_op::kKeySwitchModes);
     });
 }
 

@@ -32,17 +32,12 @@ class CDialogMouseAvocetSetting : public MousePage {
 public:
     explicit CDialogMouseAvocetSetting(halvoren::MainFrame* owner);
 
-    bool ConnectAndRead() override;
-    void Write(int operation) override;
-    // While the mouse restarts it counts as gone, whatever it answers: its removal then
-    // shows it gone and its arrival reads it again.
-    bool Probe() override { return !awaitingRestart_ && MousePage::Probe(); }
+    void Write(int operation, int argument) override;
 
 protected:
     void Refresh() override;
     void RefreshLed() override;
     void StateChanged(int operation) override;
-    void OnDeviceRestarting(int operation) override;
     bool OnOwnNotification(const ui::TNotifyUI& msg) override;
     bool OnOwnControlEvent(ui::TNotifyUI& msg) override;
 

@@ -16,7 +16,6 @@ namespace mouse {
 namespace op {
 inline constexpr int kActiveProfile = 1;
 inline constexpr int kStages = 2;
-inline constexpr int kKeySlot = 3;
 inline constexpr int kFirePreset1 = 4; // 4, 5, 6: presets 1..3
 inline constexpr int kReportRate = 7;
 inline constexpr int kLed = 8;
@@ -29,6 +28,8 @@ inline constexpr int kLedPower = 14;
 inline constexpr int kMacroSync = 100;
 // A backup the user chose goes back on the device (every mouse page).
 inline constexpr int kRestoreBackup = 102; // (101 is the key dialog's job, key_edit_job.h)
+// The report rate read again once the mouse is back from the restart a rate change made.
+inline constexpr int kReadReportRate = 103;
 } // namespace op
 
 // The LED mode options of a page, in the order of the device's mode numbers 0..6 ("%s" is

@@ -70,16 +70,19 @@ bool MousePage::SwitchProfile(int profile) {
     if (connected != 1 || profile < 0 || profile >= profiles) return false;
     state_.activeProfile = profile;
     fullRefreshDue_ = true; // the page shows the profile when the job has ended
-    Write(op::kActiveProfile);
+    Write(op::kActiveProfile, 0);
     return !refused;
 }
 
 bool MousePage::Probe() {
+    // A mouse that restarts without reporting back counts as gone, whatever it answers:
+    // its removal shows it gone and its arrival reads it again.
+    if (restart == RestartWait::Arrival) return false;
     TakeConfiguredIds();
     return TernFamilyDevice(state_).Open();
 }
 
-void MousePage::Write(int operation) {
+void MousePage::Write(int operation, int argument) {
     jobRunning_ = true;
     PostToPage(d_.variant, "Busy", 0, 0); // the device area is disabled while the job runs
     TernFamilyDevice device(state_);
@@ -118,9 +121,7 @@ void MousePage::Write(int operation) {
     } else if (operation == op::kActiveProfile) {
         ok = device.WriteActiveProfile();
     } else if (operation == op::kStages) {
-        ok = device.WriteStages(pendingStage_);
-    } else if (operation == op::kKeySlot) {
-        ok = device.WriteKeySlot(state_.activeProfile, pendingKey_);
+        ok = device.WriteStages(argument);
     } else if (operation == kKeyEditOperation) {
         ok = RunKeyEdits(device);
     } else if (operation >= op::kFirePreset1 && operation < op::kFirePreset1 + kFirePresetCount) {
@@ -134,6 +135,8 @@ void MousePage::Write(int operation) {
     } else if (operation == op::kReportRate) {
         ok = device.WriteReportRate();
         if (ok) rateResetPending_ = true;
+    } else if (operation == op::kReadReportRate) {
+        ok = device.ReadReportRate();
     } else if (operation == op::kLed) {
         ok = device.WriteLed();
     } else if (operation == op::kSaveImage) {

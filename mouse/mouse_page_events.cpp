@@ -157,9 +157,10 @@ bool MousePage::OnSelectChanged(const std::string& name, ui::CControlUI* sender)
         if (!selected) return true;
         state_.currentStage = s;
         pendingStage_ = -1;
+        StateChanged(op::kStages);
+        // The strip's effects follow the new stage's colour after the stage write.
         if (!d_.stageColourNotify.empty() && owner_)
             owner_->GetPaintManager().SendNotify(nullptr, d_.stageColourNotify, 0, 2, true);
-        StateChanged(op::kStages);
     } else if (int r = NumberIn(*this, name, "result_report_rate%d_%s", 1, 4)) {
         if (!selected) return true;
         state_.reportRate = r - 1;

@@ -7,6 +7,7 @@
 #include "app/warrning_message.h"
 #include "mouse/fire_key_page.h"
 #include "mouse/pointer_settings.h"
+#include "platform/device_job_lock.h"
 #include "ui/core/button.h"
 #include "ui/core/debug_log.h"
 #include "ui/core/markup.h"
@@ -36,7 +37,7 @@ HeronFamilyDevice HeronFamilyPage::Device() { return HeronFamilyDevice(State(), 
 
 bool HeronFamilyPage::CheckWanted() const { return !IsDriver() && halvoren::Shell().config.isCheckCpiHeron != 0; }
 
-bool HeronFamilyPage::Probe() { return Device().Open(); }
+bool HeronFamilyPage::Probe() { return restart != RestartWait::Arrival && Device().Open(); }
 
 bool HeronFamilyPage::ConnectAndRead() {
     jobRunning_ = true;
@@ -45,6 +46,9 @@ bool HeronFamilyPage::ConnectAndRead() {
     const bool ok = device.ReadAll(&MousePage::ChangeReport, ContextOf(Description().variant));
     connected = ok ? 1 : 0;
     if (ok) refused = false;
+    // A mouse that had lost its configuration was just given factory configuration 1 and
+    // restarts: it is read again when it arrives anew (or after the wait).
+    if (!ok && device.LastReadFoundNoConfiguration()) restart = RestartWait::Arrival;
     // The library's copy is the device's again: whatever waited for the write is gone.
     pending_ = false;
     defaultStageOffered_ = ok && State().currentStage != halvoren::Shell().config.defaultCpiHeron;
@@ -54,7 +58,7 @@ bool HeronFamilyPage::ConnectAndRead() {
     return ok;
 }
 
-void HeronFamilyPage::Write(int operation) {
+void HeronFamilyPage::Write(int operation, int) {
     jobRunning_ = true;
     PostToPage(Description().variant, "Busy", 0, 0);
     // The check never meets a job in the library; it comes back afterwards when wanted.
@@ -95,6 +99,9 @@ void HeronFamilyPage::Write(int operation) {
             });
     } else if (operation == heron_op::kSaveImage) {
         image(device.SaveImage(FilePath()), "configuration not saved: ");
+    } else if (operation == heron_op::kKeepShownProfileAndStage) {
+        ok = device.SetActiveProfile();
+        ok = device.SetStages() && ok;
     } else if (operation == heron_op::kDefaultStage && !IsDriver()) {
         ok = device.WriteDefaultStage(halvoren::Shell().config.defaultCpiHeron);
         fullRefreshDue_ = true;
@@ -123,9 +130,15 @@ void HeronFamilyPage::Write(int operation) {
 }
 
 void HeronFamilyPage::RunCheck() {
-    // The check's own thread: ask the device, tell the page on its thread.
+    // The check's own thread: ask the device, tell the page on its thread. Like every
+    // device call it holds the session's device lock; a beat while another program (the
+    // command-line tool) holds it is skipped.
     if (connected != 1) return;
-    if (const std::optional<int> stage = Device().ReadRawStage()) PostToPage(Description().variant, "Stage", *stage, 0);
+    const platform::DeviceJobLock lock = platform::DeviceJobLock::TryHold();
+    if (!lock.Held()) return;
+    HeronFamilyDevice device = Device();
+    if (!device.Open()) return;
+    if (const std::optional<int> stage = device.ReadRawStage()) PostToPage(Description().variant, "Stage", *stage, 0);
 }
 
 void HeronFamilyPage::OnCheckedStage(int stage) {
@@ -158,10 +171,9 @@ bool HeronFamilyPage::OnOwnNotification(const ui::TNotifyUI& msg) {
         // Dropping the changes reads the whole mouse again, the reported profile and stage
         // with it; the state is the read's until it is done.
         if (MayDropPending()) return true;
-        // The user keeps the changes: the copy gets the page's profile and stage back.
-        HeronFamilyDevice device = Device();
-        device.SetActiveProfile();
-        device.SetStages();
+        // The user keeps the changes: the copy gets the page's profile and stage back (on
+        // the worker, like every device call).
+        if (owner_) owner_->RequestJob(Info().index, halvoren::MainFrame::Routine::Write, heron_op::kKeepShownProfileAndStage);
         return true;
     }
     return false;

@@ -24,6 +24,9 @@ inline constexpr int kCommit = 0;
 inline constexpr int kSaveImage = 2;
 inline constexpr int kImportImage = 3;
 inline constexpr int kDefaultStage = 7;
+// The copy takes the profile and stage the page shows again (the mouse reported others
+// while changes wait to be written, and the user kept them).
+inline constexpr int kKeepShownProfileAndStage = 8;
 } // namespace heron_op
 
 class HeronFamilyPage : public MousePage {
@@ -32,7 +35,7 @@ public:
     ~HeronFamilyPage() override;
 
     bool ConnectAndRead() override;
-    void Write(int operation) override;
+    void Write(int operation, int argument) override;
     bool Probe() override;
     bool AgreesToLeave() override;
     // Not while changes wait for the write: the commit would send them too.

@@ -27,10 +27,11 @@ std::optional<halvoren::KeyAssignment> HeronFamilyPage::PlaceChosenMacro(const h
 }
 
 void HeronFamilyPage::OpenHeronKeyEdit(int keyIndex) {
-    std::optional<halvoren::KeyEditChoice> choice = ChooseKeyFunction(keyIndex);
-    if (!choice) return;
     MouseDeviceState& s = State();
+    // The dialog works on the profile it was opened for.
     const int profile = s.activeProfile;
+    std::optional<halvoren::KeyEditChoice> choice = ChooseKeyFunction(profile, keyIndex);
+    if (!choice) return;
     if (!s.HasKeyTable(profile) || keyIndex >= static_cast<int>(s.keyTables[profile].size())) return;
     if (choice->macro) {
         const std::optional<halvoren::KeyAssignment> a = PlaceChosenMacro(*choice->macro);
@@ -46,7 +47,7 @@ void HeronFamilyPage::OpenHeronKeyEdit(int keyIndex) {
     const bool ok = Device().SetKeySlot(profile, keyIndex);
     if (ok) {
         MarkPending(true);
-        ShowKeyChoice(keyIndex, *choice);
+        if (s.activeProfile == profile) ShowKeyChoice(keyIndex, *choice);
     } else {
         // The copy refused the key: it and its button keep the old function.
         slot = before;

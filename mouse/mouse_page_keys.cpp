@@ -22,10 +22,9 @@ halvoren::KeyAssignment BytesOf(const KeySlot& s) { return {s.kind, s.b1, s.b2, 
 
 } // namespace
 
-std::optional<halvoren::KeyEditChoice> MousePage::ChooseKeyFunction(int keyIndex) {
+std::optional<halvoren::KeyEditChoice> MousePage::ChooseKeyFunction(int profile, int keyIndex) {
     // The dialog reads the state the device filled; a job may be changing it now.
     if (!owner_ || connected != 1 || jobRunning_) return std::nullopt;
-    const int profile = state_.activeProfile;
     if (!state_.HasKeyTable(profile)) return std::nullopt;
     const std::vector<KeySlot>& table = state_.keyTables[profile];
     if (keyIndex < 0 || keyIndex >= static_cast<int>(table.size())) return std::nullopt;
@@ -71,11 +70,14 @@ void MousePage::ShowKeyChoice(int keyIndex, const halvoren::KeyEditChoice& choic
 }
 
 void MousePage::OpenKeyEdit(int keyIndex) {
-    const std::optional<halvoren::KeyEditChoice> choice = ChooseKeyFunction(keyIndex);
-    if (!choice) return;
+    // The dialog works on the profile it was opened for, even when the mouse's own profile
+    // button chooses another while it is open.
     const int profile = state_.activeProfile;
-    // The button shows its new function at once; the device follows in the job.
-    ShowKeyChoice(keyIndex, *choice);
+    const std::optional<halvoren::KeyEditChoice> choice = ChooseKeyFunction(profile, keyIndex);
+    if (!choice) return;
+    // The button shows its new function at once (while its profile is shown); the device
+    // follows in the job.
+    if (state_.activeProfile == profile) ShowKeyChoice(keyIndex, *choice);
 
     KeyEditJob job{profile, keyIndex, choice->assignment, std::nullopt, std::nullopt};
     if (choice->macro) job.macro = KeyEditJob::Macro{choice->macro->name, choice->macro->data, choice->macro->deviceId};
@@ -111,7 +113,7 @@ void MousePage::StartKeyEdits() {
             std::lock_guard lock(jobInputsMutex_);
             due = !keyEdits_.empty();
         }
-        if (due) owner_->StartWorker(index, halvoren::MainFrame::Routine::Write, kKeyEditOperation);
+        if (due) owner_->RequestJob(index, halvoren::MainFrame::Routine::Write, kKeyEditOperation);
     });
 }
 

@@ -42,7 +42,7 @@ void MousePage::RequestStripWrite(const lighting::StripWrite& write) {
         if (owner_) {
             const int index = Info().index;
             owner_->WhenIdle(this, [this, index] {
-                owner_->StartWorker(index, halvoren::MainFrame::Routine::Write, kStageEffectsOperation);
+                owner_->RequestJob(index, halvoren::MainFrame::Routine::Write, kStageEffectsOperation);
             });
         }
         break;
@@ -104,7 +104,7 @@ void MousePage::QueueDeviceFollow() {
             std::lock_guard lock(jobInputsMutex_);
             due = !macroChanges_.empty() || !fireSaves_.empty();
         }
-        if (due) owner_->StartWorker(index, halvoren::MainFrame::Routine::Write, op::kMacroSync);
+        if (due) owner_->RequestJob(index, halvoren::MainFrame::Routine::Write, op::kMacroSync);
     });
 }
 

@@ -35,7 +35,7 @@ void Check(ui::CControlUI* control, bool on) {
 } // namespace
 
 void MousePage::UpdateDeviceArea() {
-    if (ui::CControlUI* area = Find(Info().deviceArea)) area->SetEnabled(connected == 1 && !jobRunning_ && !awaitingRestart_);
+    if (ui::CControlUI* area = Find(Info().deviceArea)) area->SetEnabled(connected == 1 && !jobRunning_ && restart == RestartWait::None);
 }
 
 void MousePage::RestoreTabLooks() {

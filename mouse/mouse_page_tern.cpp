@@ -1,7 +1,6 @@
 #include "mouse/mouse_page_tern.h"
 
 #include "app/main_frame.h"
-#include "app/shell_state.h"
 #include "ui/core/debug_log.h"
 #include "ui/core/markup.h"
 
@@ -12,20 +11,14 @@ CDialogMouseTernSetting::CDialogMouseTernSetting(halvoren::MainFrame* owner) : M
 void CDialogMouseTernSetting::OnDeviceRestarting(int) {
     // Worker thread. The device restarts and then reports back; until then the page stays
     // disabled and the main window holds device arrivals back (it gives up after a while).
-    awaitingRestart_ = true;
-    halvoren::Shell().ternResetPending = 1;
+    restart = RestartWait::Report;
     if (!TernFamilyDevice(State()).RegisterResetHandler(&CDialogMouseTernSetting::ResetReport,
                                                         reinterpret_cast<void*>(static_cast<std::intptr_t>(Variant::Tern)))) {
-        // No report will come: do not wait for one, and let no later report be taken
-        // for a report-rate restart.
-        StopWaitingForRestart();
+        // No report will come: the mouse is read again when it arrives anew (or after the
+        // wait), and no later report is taken for a report-rate restart.
+        rateResetPending_ = false;
+        restart = RestartWait::Arrival;
     }
-}
-
-void CDialogMouseTernSetting::StopWaitingForRestart() {
-    awaitingRestart_ = false;
-    rateResetPending_ = false;
-    halvoren::Shell().ternResetPending = 0;
 }
 
 void CDialogMouseTernSetting::ResetReport(int* status, void* context) {
@@ -37,36 +30,31 @@ void CDialogMouseTernSetting::ResetReport(int* status, void* context) {
 bool CDialogMouseTernSetting::OnOwnNotification(const ui::TNotifyUI& msg) {
     if (!ui::EqualsNoCase(msg.sType, OwnType("Reset"))) return false;
     const int status = static_cast<int>(msg.wParam);
-    // The report reads the device: never beside a running job.
+    // The page's state is the worker's while a job runs.
     if (owner_) owner_->WhenIdle(this, [this, status] { OnResetReport(status); });
     return true;
 }
 
 void CDialogMouseTernSetting::GiveUpRestart() {
-    if (!awaitingRestart_) return;
-    StopWaitingForRestart();
-    if (owner_) owner_->RequestRead(Variant::Tern);
+    rateResetPending_ = false;
+    MousePage::GiveUpRestart();
 }
 
 void CDialogMouseTernSetting::OnResetReport(int status) {
-    if (!awaitingRestart_) return; // not a restart this page caused
+    if (restart != RestartWait::Report) return; // not a restart this page waits for
     if (status != 0) {
         // The device says its restart failed: what it holds now is unknown.
         ui::DebugLog("the mouse reported a failed restart: " + std::to_string(status));
         GiveUpRestart();
         return;
     }
-    const bool rateOnly = rateResetPending_;
-    StopWaitingForRestart();
-    if (!rateOnly) {
-        // Everything may have changed: read the device again behind the progress window.
-        if (owner_) owner_->RequestRead(Variant::Tern);
-        return;
-    }
-    // Only the report rate changed.
-    TernFamilyDevice(State()).ReadReportRate();
-    ShowRateIcons();
-    UpdateDeviceArea();
+    const bool rateOnly = rateResetPending_.exchange(false);
+    restart = RestartWait::None;
+    if (!owner_) return;
+    // Everything may have changed after an image: read the device again behind the
+    // progress window. After a report-rate change only the rate is read again.
+    if (rateOnly) owner_->RequestJob(Info().index, halvoren::MainFrame::Routine::Write, op::kReadReportRate);
+    else owner_->RequestRead(Variant::Tern);
 }
 
 } // namespace mouse

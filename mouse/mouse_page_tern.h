@@ -18,7 +18,6 @@ protected:
     void GiveUpRestart() override;
 
 private:
-    void StopWaitingForRestart();
     static void ResetReport(int* status, void* context);
     void OnResetReport(int status);
 };

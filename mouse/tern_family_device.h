@@ -63,7 +63,7 @@ public:
     bool WriteActiveProfile();                      // 1
     // 2: current stage and count; then stage pendingStage (1-based) unless it is -1.
     bool WriteStages(int pendingStage);
-    bool WriteKeySlot(int profile, int keyIndex);   // 3 (and the key dialog)
+    bool WriteKeySlot(int profile, int keyIndex);   // the key dialog
     // 4..6: preset p gets a new count and interval; every fire key of the tables in use
     // that points at the preset's old count is rewritten to the new values first.
     bool WriteFirePreset(int preset, int newCount, int newInterval, bool continuous);

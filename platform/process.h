@@ -17,6 +17,11 @@ bool TopLevelWindowExists(std::string_view windowClass);
 bool AskWindowToShow(std::string_view windowClass);
 // The message of that request, registered once per session.
 std::uint32_t ShowRequestMessage();
+// Tells the top-level window of this class that another program changed what a device
+// holds (the device's variant index in the first parameter), with DeviceChangedMessage;
+// false when there is none.
+bool TellWindowDeviceChanged(std::string_view windowClass, int variantIndex);
+std::uint32_t DeviceChangedMessage();
 // Full-screen client width in physical pixels (decides the display scale).
 int FullScreenWidth();
 

@@ -11,6 +11,8 @@ std::string ProgramPath() { return ProgramFolder() + "Halvoren.exe"; }
 bool TopLevelWindowExists(std::string_view) { return false; }
 bool AskWindowToShow(std::string_view) { return false; }
 std::uint32_t ShowRequestMessage() { return 0xC1A6; } // registered messages are 0xC000 and up
+bool TellWindowDeviceChanged(std::string_view, int) { return false; }
+std::uint32_t DeviceChangedMessage() { return 0xC1A7; }
 int FullScreenWidth() { return 1920; }
 
 } // namespace platform

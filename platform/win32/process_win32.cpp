@@ -42,6 +42,16 @@ bool AskWindowToShow(std::string_view windowClass) {
     return PostMessageW(window, ShowRequestMessage(), 0, 0) != FALSE;
 }
 
+std::uint32_t DeviceChangedMessage() {
+    static const UINT message = RegisterWindowMessageW(L"Halvoren.DeviceChanged");
+    return message;
+}
+
+bool TellWindowDeviceChanged(std::string_view windowClass, int variantIndex) {
+    HWND window = FindWindowW(ui::win32::Widen(windowClass).c_str(), nullptr);
+    return window && PostMessageW(window, DeviceChangedMessage(), static_cast<WPARAM>(variantIndex), 0) != FALSE;
+}
+
 int FullScreenWidth() { return GetSystemMetrics(SM_CXFULLSCREEN); }
 
 } // namespace platform

@@ -177,6 +177,26 @@ TEST_F(AvocetPageTest, AResetKeepsThePageDisabledUntilTheMouseArrivesAgain) {
     EXPECT_EQ(State().randomTime, 10) << "factory configuration 3's random time";
 }
 
+TEST_F(AvocetPageTest, ARestartWhoseRemovalGoesUnnoticedStillEndsInARead) {
+    // Windows may miss the removal (the mouse is back before it looks), or both notices.
+    const std::uint32_t record[8] = {32, 5, 0};
+    for (const bool arrivalSeen : {true, false}) {
+        SCOPED_TRACE(arrivalSeen ? "only the arrival" : "no notice at all");
+        Click("advanced_Settings_Avocet");
+        const int other = State().reportRate == 3 ? 1 : 4;
+        CallsOf([&] { Click("result_report_icon_rate" + std::to_string(other) + "_Avocet"); });
+        ASSERT_FALSE(Control("device_Mouse_Avocet_page")->IsEnabled()) << "the mouse restarts";
+        StartTrace();
+        if (arrivalSeen) frame->SendMessage(ui::msg::DeviceChange, 0x8000, reinterpret_cast<ui::LParam>(record));
+        else ui::headless::AdvanceTime(halvoren::MainFrame::kRestartTimeoutMs);
+        ASSERT_TRUE(Settle());
+        EXPECT_TRUE(Contains(TakeTrace(), "Device_SetCallBack_Avocet")) << "read again";
+        EXPECT_EQ(page->connected, 1);
+        EXPECT_TRUE(Control("device_Mouse_Avocet_page")->IsEnabled()) << "never left greyed";
+        EXPECT_EQ(State().reportRate, other - 1);
+    }
+}
+
 TEST_F(AvocetPageTest, AFireMacroFromTheKeyDialogNamesItsPresetWithSpanOne) {
     ASSERT_GE(State().keyTables[1].size(), 5u);
     State().keyTables[1][4] = mouse::KeySlot{11, 0, 1, 9, 4}; // teaches the page parameter 9

@@ -153,7 +153,7 @@ TEST_F(CliTest, RefusalsHaveTheirExitCodeAndTouchNothing) {
     EXPECT_EQ(Run({"import", "tern", File("game.bin")}), 1);
     EXPECT_EQ(Run({"export", "tern", File("x.bin")}), 1);
     EXPECT_TRUE(devices.writes.empty());
-    EXPECT_EQ(Run({"list"}), 0) << "listing only asks who is there";
+    EXPECT_EQ(Run({"list"}), 1) << "listing asks the devices too";
 
     // Help for every command, and for the tool.
     EXPECT_EQ(Run({"--help"}), 0);

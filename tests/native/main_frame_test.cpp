@@ -10,6 +10,7 @@
 
 #include "app/main_frame.h"
 #include "app/shell_state.h"
+#include "platform/process.h"
 #include "ui/core/combo.h"
 #include "ui/core/markup.h"
 #include "ui/core/container.h"
@@ -68,23 +69,22 @@ public:
         connected = present ? 1 : 0;
         return present;
     }
-    void Write(int operation) override {
-        log_.Add("write " + std::string(Info().name) + " " + std::to_string(operation));
+    void Write(int operation, int argument) override {
+        log_.Add("write " + std::string(Info().name) + " " + std::to_string(operation) +
+                 (argument ? " (" + std::to_string(argument) + ")" : std::string()));
         gate_.Pass();
+        restart = restartAfterWrite;
     }
+    // The device restarts after every write, as a mouse does after an image write.
+    RestartWait restartAfterWrite = RestartWait::None;
     bool Probe() override {
         log_.Add("probe " + std::string(Info().name));
         return present;
     }
-    // A page that waits for its device's restart, as the Tern page does.
     void GiveUpRestart() override {
         log_.Add("give up " + std::string(Info().name));
-        if (waitsForRestart) {
-            waitsForRestart = false;
-            halvoren::Shell().ternResetPending = 0;
-        }
+        DevicePage::GiveUpRestart();
     }
-    bool waitsForRestart = false;
     void Notify(ui::TNotifyUI& msg) override {
         DevicePage::Notify(msg);
         if (msg.sType == "Update_Profile") ++updates;
@@ -170,82 +170,129 @@ TEST_F(MainFrameTest, TheFirstLayoutReadsEveryPresentPageInOrder) {
     EXPECT_EQ(frame->Page(Variant::Wren), nullptr) << "a skin without a page leaves its slot empty";
 }
 
-TEST_F(MainFrameTest, ArrivalReadsOnlyPagesThatAreNotConnected) {
+TEST_F(MainFrameTest, ArrivalReadsOnWorkerOnlyPagesThatAreNotConnectedOrComeBackFromARestart) {
     frame->Fake(Variant::Tern)->connected = 1;
+    frame->Fake(Variant::Avocet)->connected = 1;
+    // A mouse that restarts without reporting back comes back as an arrival, which may
+    // come without a removal before it.
+    frame->Fake(Variant::Avocet)->restart = halvoren::DevicePage::RestartWait::Arrival;
+    gate.Close();
+    const auto start = std::chrono::steady_clock::now();
     SendDeviceChange(0x8000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50)) << "the window never waits for a device";
+    EXPECT_TRUE(frame->IsBusy());
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && frame->Fake(Variant::Heron)->updates == 1; }));
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"read Heron", "read Avocet"}));
-    ASSERT_TRUE(PumpUntil([&] { return frame->Fake(Variant::Heron)->updates == 1; }));
+    EXPECT_EQ(frame->Fake(Variant::Avocet)->restart, halvoren::DevicePage::RestartWait::None) << "it answered: the wait is over";
+    EXPECT_EQ(ui::headless::ActiveTimers(), 0) << "no restart is watched any more";
 }
 
-TEST_F(MainFrameTest, ArrivalWaitsWhileTheTernRestartsAndRunsWhenTheWaitEnds) {
-    halvoren::Shell().ternResetPending = 1;
+TEST_F(MainFrameTest, ArrivalWaitsWhileADeviceRestartsThatReportsBack) {
+    auto* tern = frame->Fake(Variant::Tern);
+    tern->restart = halvoren::DevicePage::RestartWait::Report;
     SendDeviceChange(0x8000);
+    PumpAWhile();
     EXPECT_TRUE(log.Take().empty()) << "no page is read while the Tern restarts";
     // The Tern's reset report ends the wait (page work runs when no job runs).
-    frame->WhenIdle(nullptr, [] { halvoren::Shell().ternResetPending = 0; });
+    frame->WhenIdle(tern, [tern] { tern->restart = halvoren::DevicePage::RestartWait::None; });
+    ASSERT_TRUE(PumpUntil([&] { return log.Count() == 3 && !frame->IsBusy(); }));
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"read Heron", "read Tern", "read Avocet"})) << "the arrival is not lost";
-    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy(); }));
 }
 
-TEST_F(MainFrameTest, ARestartThatNeverReportsBackIsGivenUp) {
-    // A device restarted after a write; its page waits for the report that never comes.
-    halvoren::Shell().ternResetPending = 1;
-    frame->Fake(Variant::Tern)->waitsForRestart = true;
-    SendDeviceChange(0x8000); // held back while the Tern restarts
-    ui::headless::AdvanceTime(halvoren::MainFrame::kRestartTimeoutMs - 1);
-    EXPECT_TRUE(log.Take().empty());
-    ui::headless::AdvanceTime(1);
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"give up Heron", "give up Tern", "give up Avocet", "read Heron",
-                                                    "read Tern", "read Avocet"}))
-        << "every page gives up its wait, then the arrival that waited runs";
-    EXPECT_EQ(halvoren::Shell().ternResetPending, 0);
-    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy(); }));
-    EXPECT_EQ(ui::headless::ActiveTimers(), 0) << "no timer once nothing waits";
+TEST_F(MainFrameTest, ARestartThatNeverEndsIsGivenUpAndTheDeviceReadAgain) {
+    // Either kind of wait: a report that never comes, or an arrival that never comes
+    // (a missed notice); the page must not stay greyed.
+    for (const auto wait : {halvoren::DevicePage::RestartWait::Report, halvoren::DevicePage::RestartWait::Arrival}) {
+        SCOPED_TRACE(wait == halvoren::DevicePage::RestartWait::Report ? "report" : "arrival");
+        auto* tern = frame->Fake(Variant::Tern);
+        tern->connected = 1;
+        tern->restartAfterWrite = wait;
+        frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, 11);
+        ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy(); }));
+        tern->restartAfterWrite = halvoren::DevicePage::RestartWait::None;
+        // An arrival is held back while a report is awaited; the other kind misses it.
+        if (wait == halvoren::DevicePage::RestartWait::Report) SendDeviceChange(0x8000);
+        PumpAWhile();
+        EXPECT_EQ(log.Take(), std::vector<std::string>{"write Tern 11"});
+        ui::headless::AdvanceTime(halvoren::MainFrame::kRestartTimeoutMs - 1);
+        EXPECT_TRUE(log.Take().empty());
+        ui::headless::AdvanceTime(1);
+        ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && log.Count() >= 2; }));
+        const std::vector<std::string> calls = log.Take();
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(calls[0], "give up Tern");
+        EXPECT_EQ(calls[1], "read Tern");
+        EXPECT_EQ(tern->restart, halvoren::DevicePage::RestartWait::None);
+        EXPECT_EQ(ui::headless::ActiveTimers(), 0) << "no timer once nothing waits";
+        frame->Fake(Variant::Heron)->connected = 1;
+        frame->Fake(Variant::Avocet)->connected = 1;
+    }
 }
 
-TEST_F(MainFrameTest, RemovalProbesConnectedPagesAndReportsTheLostOnes) {
+TEST_F(MainFrameTest, RemovalProbesConnectedPagesOnTheWorkerAndReportsTheLostOnes) {
     frame->Fake(Variant::Heron)->connected = 1;
     frame->Fake(Variant::Tern)->connected = 1;
     frame->Fake(Variant::Tern)->present = false;
     const auto start = std::chrono::steady_clock::now();
     SendDeviceChange(0x8004);
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"probe Heron", "probe Tern"}));
-    EXPECT_GE(elapsed, std::chrono::milliseconds(100)) << "the Tern is given 100 ms before it is reported lost";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50)) << "the window never waits for a device";
     ASSERT_TRUE(PumpUntil([&] { return frame->Fake(Variant::Tern)->lost == 1 && frame->Fake(Variant::Tern)->updates == 1; }));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100))
+        << "the Tern is given 100 ms before it is reported lost";
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"probe Heron", "probe Tern"}));
     EXPECT_EQ(frame->Fake(Variant::Tern)->connected, 0);
     EXPECT_EQ(frame->Fake(Variant::Heron)->lost, 0);
 }
 
 TEST_F(MainFrameTest, RemovalWithNothingConnectedOnlyRefreshes) {
     SendDeviceChange(0x8004);
-    EXPECT_TRUE(log.Take().empty());
     ASSERT_TRUE(PumpUntil([&] { return frame->Fake(Variant::Avocet)->updates == 1; }));
+    EXPECT_TRUE(log.Take().empty());
 }
 
 TEST_F(MainFrameTest, OtherDeviceEventsAndRecordsDoNothing) {
     const std::uint32_t volume[3] = {20, 2 /* a volume, not a device interface */, 0};
     frame->SendMessage(ui::msg::DeviceChange, 0x8000, reinterpret_cast<ui::LParam>(volume));
     frame->SendMessage(ui::msg::DeviceChange, 0x0007 /* configuration changed */, 0);
-    ui::headless::Pump();
+    PumpAWhile();
     EXPECT_TRUE(log.Take().empty());
     EXPECT_EQ(frame->Fake(Variant::Tern)->updates, 0);
 }
 
-TEST_F(MainFrameTest, AWriteWhileAJobRunsIsDropped) {
+TEST_F(MainFrameTest, AWriteWhileAJobRunsWaitsItsTurnAndARepeatThatWaitsIsSentOnce) {
     ui::CPaintManagerUI& pm = frame->GetPaintManager();
+    frame->Fake(Variant::Heron)->connected = 1; // the page shown
     gate.Close();
     pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 2);
     ASSERT_TRUE(frame->IsBusy());
-    pm.SendNotify(nullptr, "write_terndata", 0, 7); // types ignore case
-    pm.SendNotify(nullptr, "WRITE_AvocetDATA", 0, 3);
+    pm.SendNotify(nullptr, "write_terndata", 5, 2); // types ignore case; a stage write names its stage
+    pm.SendNotify(nullptr, "WRITE_HeronDATA", 0, 3);
+    pm.SendNotify(nullptr, "WRITE_TernDATA", 5, 2); // the same as one that waits
+    pm.SendNotify(nullptr, "WRITE_TernDATA", 6, 2); // another stage
+    PumpAWhile();
+    EXPECT_TRUE(frame->JobWaits(Variant::Heron));
+    EXPECT_EQ(frame->GetPaintManager().FindControl("device_status")->GetText(), "main.status.pending")
+        << "the page shows that its change waits";
     gate.Open();
-    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && frame->Fake(Variant::Tern)->updates == 1; }));
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern 2"}));
-    // Once the job is over the next request runs.
-    pm.SendNotify(nullptr, "WRITE_AvocetDATA", 0, 3);
-    ASSERT_TRUE(PumpUntil([&] { return frame->Fake(Variant::Tern)->updates == 2; }));
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Avocet 3"}));
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && log.Count() == 4; }));
+    PumpAWhile();
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern 2", "write Tern 2 (5)", "write Heron 3", "write Tern 2 (6)"}));
+    EXPECT_FALSE(frame->JobWaits(Variant::Heron));
+    EXPECT_EQ(frame->GetPaintManager().FindControl("device_status")->GetText(), "main.status.connected");
+}
+
+TEST_F(MainFrameTest, AChangeMadeByAnotherProgramIsReadBeforeTheWritesThatWait) {
+    gate.Close();
+    ui::CPaintManagerUI& pm = frame->GetPaintManager();
+    pm.SendNotify(nullptr, "WRITE_AvocetDATA", 0, 8);
+    ASSERT_TRUE(PumpUntil([&] { return log.Count() == 1; }));
+    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 8);
+    // The command-line tool wrote the Tern meanwhile.
+    frame->SendMessage(platform::DeviceChangedMessage(), static_cast<ui::WParam>(halvoren::InfoOf(Variant::Tern).index), 0);
+    gate.Open();
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && log.Count() == 3; }));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Avocet 8", "read Tern", "write Tern 8"}))
+        << "the page's next write starts from what the device holds now";
 }
 
 TEST_F(MainFrameTest, ClosingWhileAJobRunsWaitsForTheJob) {
@@ -267,33 +314,28 @@ TEST_F(MainFrameTest, ADeviceArrivingDuringAJobIsHandledAfterIt) {
     ASSERT_TRUE(frame->IsBusy());
     ASSERT_TRUE(PumpUntil([&] { return log.Count() == 1; })) << "the worker is at the gate";
     SendDeviceChange(0x8000);
+    PumpAWhile();
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern 2"})) << "no read beside the running job";
-    EXPECT_TRUE(frame->IsBusy()) << "the arrival must not end the job's progress window";
     gate.Open();
-    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && frame->Fake(Variant::Heron)->updates >= 2; }));
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && log.Count() == 3; }));
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"read Heron", "read Tern", "read Avocet"}));
 }
 
 TEST_F(MainFrameTest, AnEarlierJobsFinishedMessageNeverEndsALaterJob) {
     ui::CPaintManagerUI& pm = frame->GetPaintManager();
     gate.Close();
-    // An arrival is handled at once on this thread; its end comes as a posted message.
-    SendDeviceChange(0x8000);
-    EXPECT_TRUE(frame->IsBusy()) << "the arrival is a job until its finished message is handled";
-    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 2); // before that message is delivered: dropped
-    ui::headless::Pump();
+    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 2);
+    ASSERT_TRUE(PumpUntil([&] { return log.Count() == 1; })) << "the write is at the gate";
     pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 3);
-    ASSERT_TRUE(PumpUntil([&] { return log.Count() >= 4; })) << "three reads and a write at the gate";
-    // A stray finished message (no job, or an old one's number) changes nothing either.
+    // A stray finished message (no job, or an old one's number) changes nothing.
     frame->PostMessage(halvoren::kOperationFinished, 0, 0);
-    frame->PostMessage(halvoren::kOperationFinished, 1, 0);
+    frame->PostMessage(halvoren::kOperationFinished, 0x7FFF, 0);
     PumpAWhile(); // a second worker would have reached the log by now
     EXPECT_TRUE(frame->IsBusy()) << "the write at the gate still holds the job";
-    pm.SendNotify(nullptr, "WRITE_AvocetDATA", 0, 4);
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"read Heron", "read Tern", "read Avocet", "write Tern 3"}))
-        << "never two jobs at once";
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern 2"})) << "never two jobs at once";
     gate.Open();
-    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy(); }));
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && log.Count() == 1; }));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern 3"}));
 }
 
 TEST_F(MainFrameTest, WithoutAProgressWindowAJobStillHoldsEverythingBack) {
@@ -308,7 +350,7 @@ TEST_F(MainFrameTest, WithoutAProgressWindowAJobStillHoldsEverythingBack) {
     pm.SendNotify(nullptr, "WRITE_AvocetDATA", 0, 3);
     SendDeviceChange(0x8000);
     frame->SendMessage(ui::msg::Close, 0, 0);
-    ui::headless::Pump();
+    PumpAWhile();
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern 2"})) << "no write or read beside the job";
     EXPECT_TRUE(ui::headless::IsWindow(hwnd)) << "the pages outlive the worker";
     gate.Open();

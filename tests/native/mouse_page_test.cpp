@@ -748,7 +748,7 @@ public:
     // page waits for the mouse to report back.
     void StartARestart() {
         Click("reset_data_Tern_2");
-        ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && halvoren::Shell().ternResetPending == 1; }))
+        ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && TernAwaitsReport(); }))
             << "the page should wait for the restart (run this test in a process of its own)";
         EXPECT_FALSE(Control("device_Mouse_Tern_page")->IsEnabled());
     }
@@ -806,7 +806,7 @@ TEST_F(TernSlowRestartTest, AMouseThatDoesNotComeBackIsShownGoneAndArrivalsStill
         const Lines calls = TakeTrace();
         ASSERT_FALSE(calls.empty());
         EXPECT_EQ(calls.front(), "InitMCUDevice_Tern(12058,43009,1) -> 1") << "read again: the mouse is still away";
-        EXPECT_EQ(halvoren::Shell().ternResetPending, 0);
+        EXPECT_EQ(page->restart, halvoren::DevicePage::RestartWait::None);
         EXPECT_EQ(page->connected, 0);
         EXPECT_FALSE(Control("device_Mouse_Tern_page")->IsEnabled());
         EXPECT_EQ(Control("device_status")->GetText(), "main.status.not_connected");
@@ -825,7 +825,14 @@ TEST_F(TernPageTest, ARestartWithoutAReportHandlerLeavesNoReportRateRestartBehin
     const int other = State().reportRate == 3 ? 1 : 4;
     const Lines rate = CallsOf([&] { Click("result_report_icon_rate" + std::to_string(other) + "_Tern"); });
     EXPECT_EQ(rate.back(), "Device_SetResetCallBack_Tern(ptr,ptr) -> 1");
-    EXPECT_TRUE(Control("device_Mouse_Tern_page")->IsEnabled()) << "no report will come: the page does not wait";
+    // No report will come: the page waits for the mouse to arrive anew instead.
+    EXPECT_EQ(page->restart, halvoren::DevicePage::RestartWait::Arrival);
+    EXPECT_FALSE(Control("device_Mouse_Tern_page")->IsEnabled());
+    const std::uint32_t record[8] = {32, 5, 0}; // size, device interface
+    const Lines arrival = CallsOf([&] { frame->SendMessage(ui::msg::DeviceChange, 0x8000, reinterpret_cast<ui::LParam>(record)); });
+    ASSERT_FALSE(arrival.empty());
+    EXPECT_EQ(mousetest::NameOf(arrival.back()), "Device_SetCallBack_Tern") << "the arrival reads the mouse again";
+    EXPECT_TRUE(Control("device_Mouse_Tern_page")->IsEnabled());
     // The next restart is a factory reset: its report reads everything, not just the rate.
     const Lines reset = CallsOf([&] { Click("reset_data_Tern_2"); });
     ASSERT_FALSE(reset.empty());

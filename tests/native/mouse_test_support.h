@@ -7,6 +7,7 @@
 // per process; every test resets the mice it uses and reads the call trace.
 #pragma once
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -78,6 +79,10 @@ inline std::string Abbreviate(const std::string& line) {
 
 // The entry-point name of a trace line.
 inline std::string NameOf(const std::string& line) { return line.substr(0, line.find('(')); }
+// Whether the device was sent a call of this name.
+inline bool Contains(const std::vector<std::string>& lines, const std::string& name) {
+    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return NameOf(l) == name; });
+}
 
 class EmulatedMouseTest : public ::testing::Test {
 protected:

@@ -22,10 +22,6 @@ void SendDeviceChange(halvoren::MainFrame& frame, bool arrival) {
     frame.SendMessage(ui::msg::DeviceChange, arrival ? 0x8000 : 0x8004, reinterpret_cast<ui::LParam>(record));
 }
 
-bool Contains(const Lines& lines, const std::string& name) {
-    return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return NameOf(l) == name; });
-}
-
 TEST_F(PloverPageTest, EachResetButtonWritesItsFactoryFileAndThePageWaitsForTheMouseToReturn) {
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
@@ -61,7 +57,7 @@ TEST_F(PloverPageTest, AMouseWhoseReturnGoesUnnoticedIsReadAgainAfterAWhile) {
     EXPECT_EQ(rate, (Lines{Open(), "Devcie_Set_Report_Rate_Plover(" + std::to_string(other - 1) + ") -> 0"}));
     EXPECT_FALSE(Control("device_Mouse_Plover_page")->IsEnabled());
     StartTrace();
-    ui::headless::AdvanceTime(mouse::CDialogMousePloverSetting::kRestartTimeoutMs);
+    ui::headless::AdvanceTime(halvoren::MainFrame::kRestartTimeoutMs);
     ASSERT_TRUE(Settle());
     const Lines calls = TakeTrace();
     ASSERT_FALSE(calls.empty());

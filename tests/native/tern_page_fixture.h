@@ -54,7 +54,6 @@ public:
         unsetenv("HALVOREN_NATIVE_TEMP");
         halvoren::SharedPointerSettings() = {};
         halvoren::Shell().config = halvoren::SkinConfig{};
-        halvoren::Shell().ternResetPending = 0;
     }
 
     // Pumps until no job runs, no notification waits and the Tern is not restarting.
@@ -62,13 +61,16 @@ public:
         int quiet = 0;
         for (int i = 0; i < 1500; ++i) {
             ui::headless::Pump();
-            const bool idle = !frame->IsBusy() && frame->GetPaintManager().PendingNotifications() == 0 &&
-                              halvoren::Shell().ternResetPending == 0;
+            const bool idle = !frame->IsBusy() && frame->GetPaintManager().PendingNotifications() == 0 && !TernAwaitsReport();
             quiet = idle ? quiet + 1 : 0;
             if (quiet >= 25) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
         return false;
+    }
+    bool TernAwaitsReport() const {
+        const halvoren::DevicePage* tern = frame->Page(Variant::Tern);
+        return tern && tern->restart == halvoren::DevicePage::RestartWait::Report;
     }
     // What the device was sent while the action and everything it set off ran.
     Lines CallsOf(const std::function<void()>& action) {
@@ -107,7 +109,6 @@ public:
         EmulatedMouseTest::SetUp();
         if (IsSkipped()) return;
         halvoren::Shell().config = halvoren::SkinConfig{};
-        halvoren::Shell().ternResetPending = 0;
         halvoren::MacroCollectionsOf(Variant::Tern) = {};
         platform::OpenedWebAddresses().clear();
         BeforeStart();

@@ -37,7 +37,7 @@ public:
         for (int i = 0; i < 2500 && hold_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return false;
     }
-    void Write(int) override {}
+    void Write(int, int) override {}
     bool Probe() override { return false; }
     std::atomic<int> reads{0};
 
@@ -234,7 +234,7 @@ TEST_F(TrayTest, QuitWaitsForTheRunningJobAndADialogKeepsTheMenuAway) {
     ui::headless::SetModalScript(nullptr);
 
     hold = true;
-    ASSERT_TRUE(frame->StartWorker(0, halvoren::MainFrame::Routine::ReadAll, 0));
+    frame->RequestJob(0, halvoren::MainFrame::Routine::ReadAll);
     IconClick(kRightClick);
     Choose(halvoren::TrayPresence::kQuit);
     EXPECT_TRUE(Alive()) << "the worker still uses the pages";
