@@ -31,6 +31,13 @@ enum class ImageResult {
 
 const char* ImageResultName(ImageResult r);
 
+// Whether an outcome is the device's answer (it was asked, and took or refused the call),
+// not a file's or the program's own refusal before anything was sent.
+constexpr bool ReachedDevice(ImageResult r) {
+    return r == ImageResult::Ok || r == ImageResult::DeviceOpenFailed || r == ImageResult::DeviceReadFailed ||
+           r == ImageResult::DeviceWriteFailed;
+}
+
 // What a mouse library's read call answers when the device holds no valid configuration.
 inline constexpr int kNoConfigurationResult = static_cast<int>(0x8000FFFFu);
 

@@ -124,8 +124,9 @@ void MousePage::Build() {
     if (ui::CControlUI* edit = Find("result_DPI1_edit_%s")) state_.dpiValues = DpiValueList::Parse(edit->GetUserData());
 }
 
-void MousePage::RequestWrite(int operation) {
-    const int argument = operation == op::kStages ? pendingStage_ : 0;
+void MousePage::RequestWrite(int operation) { RequestWrite(operation, operation == op::kStages ? pendingStage_ : 0); }
+
+void MousePage::RequestWrite(int operation, int argument) {
     if (owner_)
         owner_->GetPaintManager().SendNotify(nullptr, Info().writeNotify, static_cast<ui::WParam>(static_cast<std::intptr_t>(argument)),
                                              operation, true);
@@ -178,6 +179,15 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
             UpdateDeviceArea();
         } else if (ui::EqualsNoCase(type, OwnType("NotConnected"))) {
             Tell(d_.notConnectedTextId);
+        } else if (ui::EqualsNoCase(type, OwnType("NotSaved"))) {
+            std::vector<std::string> paths;
+            {
+                std::lock_guard lock(jobInputsMutex_);
+                paths.swap(notSavedPaths_);
+            }
+            std::string detail;
+            for (const std::string& path : paths) detail += (detail.empty() ? "" : "\n") + path;
+            if (!paths.empty()) Tell("mouse.save.failed", detail);
         }
         return;
     }

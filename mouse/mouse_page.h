@@ -132,6 +132,7 @@ protected:
 
     // Asks the main window for a write operation (a stage write names its stage).
     void RequestWrite(int operation);
+    void RequestWrite(int operation, int argument);
     // --- backups (mouse_page_backups.cpp) ---
     // Worker: the image an import, reset or restore operation puts on the mouse, and why a
     // copy of what it holds is kept first; the file is checked here. marker is the
@@ -140,7 +141,7 @@ protected:
     // Worker: keeps a copy of what the mouse holds before it is overwritten. False when none
     // could be taken and the user has not agreed to go on without one: the page asks after
     // the job and sends the operation again when the user agrees.
-    bool KeepCopyBefore(int operation, const halvoren::BackupCause& cause,
+    bool KeepCopyBefore(int operation, int argument, const halvoren::BackupCause& cause,
                         const std::function<ImageResult(ConfigurationImage&)>& read);
     // UI thread: "Restore a backup…", and the question after a job that found no copy.
     void RestoreBackup();
@@ -148,6 +149,11 @@ protected:
     // An import or reset found the mouse not connected: the user is told (when the mouse
     // has a text for it).
     void TellNotConnected();
+    // The factory configuration (1..3) a write operation puts on the mouse, or 0.
+    int ResetOf(int operation, int argument) const;
+    // Worker: the configuration into every file the user chose since the last save job;
+    // a file that cannot be written is named to the user after the job.
+    ImageResult SaveQueuedFiles(const std::function<ImageResult(const std::string&)>& save);
     void UpdateDeviceArea();
     void ShowRateIcons();
     void ShowKeyLabels();
@@ -251,6 +257,10 @@ private:
     std::vector<std::uint8_t> restoreImage_;
     std::string restoreId_;
     std::atomic<int> consentOperation_{0};
+    std::atomic<int> consentArgument_{0};
+    // Files a save writes, and those it could not write (under jobInputsMutex_).
+    std::deque<std::string> savePaths_;
+    std::vector<std::string> notSavedPaths_;
     std::atomic<bool> overwriteAgreed_{false};
     std::array<FireEditValues, 3> fireEdits_{};
     std::string filePath_;

@@ -29,7 +29,7 @@ ImageResult MousePage::ImageToWrite(int operation, int reset, ConfigurationImage
     return ConfigurationImage::Load(FilePath(), image.size(), image);
 }
 
-bool MousePage::KeepCopyBefore(int operation, const BackupCause& cause,
+bool MousePage::KeepCopyBefore(int operation, int argument, const BackupCause& cause,
                                const std::function<ImageResult(ConfigurationImage&)>& read) {
     ConfigurationImage current(state_.traits().imageSize);
     const bool agreed = overwriteAgreed_.exchange(false);
@@ -37,6 +37,7 @@ bool MousePage::KeepCopyBefore(int operation, const BackupCause& cause,
     ui::DebugLog("no copy of the mouse's configuration could be kept");
     if (agreed) return true;
     consentOperation_ = operation;
+    consentArgument_ = argument;
     return false;
 }
 
@@ -45,7 +46,7 @@ void MousePage::AskToOverwriteWithoutCopy() {
     if (!operation || !owner_) return;
     if (!halvoren::WarrningMessage::Show(owner_, ui::CResourceManager::Instance().Resolve("backup.failed_ask"))) return;
     overwriteAgreed_ = true;
-    RequestWrite(operation);
+    RequestWrite(operation, consentArgument_);
 }
 
 void MousePage::RestoreBackup() {

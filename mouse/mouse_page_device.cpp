@@ -17,17 +17,6 @@ bool RestartsDevice(int operation, const MousePageDescription& d) {
     return false;
 }
 
-// Whether an image job's outcome is the device's answer (not a file's).
-bool IsDeviceOutcome(ImageResult r) {
-    switch (r) {
-    case ImageResult::Ok:
-    case ImageResult::DeviceOpenFailed:
-    case ImageResult::DeviceReadFailed:
-    case ImageResult::DeviceWriteFailed: return true;
-    default: return false;
-    }
-}
-
 } // namespace
 
 void MousePage::ChangeReport(int* profile, int* stage, void* context) {
@@ -90,28 +79,25 @@ void MousePage::Write(int operation, int argument) {
     // False when the job failed before anything reached the device (a file that cannot
     // be read or written): that is not the device refusing the change.
     bool reachedDevice = true;
-    int reset = 0;
-    for (int n = 0; n < 3; ++n)
-        if (operation == d_.resetOperations[n]) reset = n + 1;
+    const int reset = ResetOf(operation, argument);
     const bool overwrite = reset || operation == op::kImportImage || operation == op::kRestoreBackup;
     // Plover and Avocet take an image only while their page holds the mouse as connected.
     if (overwrite && connected != 1) state_.connected = false;
     if (overwrite) {
-        // The button chose the file, or the operation names its factory configuration.
-        if (reset && !d_.resetFileFromButton) SetFilePath(DefaultConfigurationPath(d_.variant, reset));
+        if (reset) SetFilePath(DefaultConfigurationPath(d_.variant, reset));
         ConfigurationImage image;
         halvoren::BackupCause cause;
         int marker = kUserImageMarker;
         ImageResult r = ImageToWrite(operation, reset, image, cause, marker);
         if (r == ImageResult::Ok && d_.variant != Variant::Tern && !state_.connected) r = ImageResult::DeviceNotConnected;
         // What the mouse holds now is kept before it is overwritten.
-        if (r == ImageResult::Ok && !KeepCopyBefore(operation, cause, [&](ConfigurationImage& c) { return device.ReadImage(c); }))
+        if (r == ImageResult::Ok && !KeepCopyBefore(operation, argument, cause, [&](ConfigurationImage& c) { return device.ReadImage(c); }))
             r = ImageResult::NoCopyTaken;
         if (r == ImageResult::Ok) r = device.WriteImage(image, marker);
         if (r == ImageResult::DeviceNotConnected) TellNotConnected();
         if (r != ImageResult::Ok) ui::DebugLog(std::string("configuration not written: ") + ImageResultName(r));
         ok = r == ImageResult::Ok;
-        reachedDevice = IsDeviceOutcome(r);
+        reachedDevice = ReachedDevice(r);
         // A factory reset also brings the pointer settings back to their defaults; a reset
         // that did not happen leaves the user's pointer alone.
         if (reset && ok)
@@ -140,10 +126,9 @@ void MousePage::Write(int operation, int argument) {
     } else if (operation == op::kLed) {
         ok = device.WriteLed();
     } else if (operation == op::kSaveImage) {
-        const ImageResult r = device.SaveImage(FilePath());
-        if (r != ImageResult::Ok) ui::DebugLog(std::string("configuration not saved: ") + ImageResultName(r));
+        const ImageResult r = SaveQueuedFiles([&](const std::string& path) { return device.SaveImage(path); });
         ok = r == ImageResult::Ok;
-        reachedDevice = IsDeviceOutcome(r);
+        reachedDevice = ReachedDevice(r);
     } else if (operation == op::kMacroSync) {
         ok = RunMacroChanges(device);
     } else if (operation == op::kVoiceControl && d_.stripOperations && state_.stripModel != 0) {
@@ -172,6 +157,37 @@ void MousePage::Write(int operation, int argument) {
             readBackDue_ = true;
         });
     jobRunning_ = false;
+}
+
+int MousePage::ResetOf(int operation, int argument) const {
+    // The Plover's buttons share one operation and name their configuration with it.
+    if (d_.resetFileFromButton && operation == d_.resetOperations[0]) return argument >= 1 && argument <= 3 ? argument : 1;
+    for (int n = 0; n < 3; ++n)
+        if (operation == d_.resetOperations[n]) return n + 1;
+    return 0;
+}
+
+ImageResult MousePage::SaveQueuedFiles(const std::function<ImageResult(const std::string&)>& save) {
+    // Every file the user asked for is written, also when two requests met in one job.
+    std::deque<std::string> paths;
+    {
+        std::lock_guard lock(jobInputsMutex_);
+        paths.swap(savePaths_);
+    }
+    ImageResult outcome = ImageResult::Ok;
+    for (const std::string& path : paths) {
+        const ImageResult r = save(path);
+        if (r == ImageResult::Ok) continue;
+        ui::DebugLog(std::string("configuration not saved: ") + ImageResultName(r) + " " + path);
+        if (!ReachedDevice(r)) {
+            // The file, not the mouse: the user is told which one.
+            std::lock_guard lock(jobInputsMutex_);
+            notSavedPaths_.push_back(path);
+        }
+        if (outcome == ImageResult::Ok || ReachedDevice(r)) outcome = r;
+    }
+    if (!paths.empty() && outcome != ImageResult::Ok && !ReachedDevice(outcome)) PostToPage(d_.variant, "NotSaved", 0, 0);
+    return outcome;
 }
 
 void MousePage::TellNotConnected() {

@@ -95,8 +95,7 @@ bool MousePage::OnClick(const std::string& name) {
         ShowSection(LedSectionItem(), &tabs_[kLedTab]);
     } else if (int r = NumberIn(*this, name, d_.resetButtonPattern, 1, 3)) {
         if (d_.resetFileFromButton) {
-            SetFilePath(DefaultConfigurationPath(d_.variant, r));
-            RequestWrite(d_.resetOperations[0]);
+            RequestWrite(d_.resetOperations[0], r);
         } else {
             RequestWrite(d_.resetOperations[r - 1]);
         }
@@ -345,7 +344,10 @@ void MousePage::PickStageColour(int stage) {
 void MousePage::SaveToFile() {
     const std::string path = platform::AskSaveFile();
     if (path.empty()) return;
-    SetFilePath(path);
+    {
+        std::lock_guard lock(jobInputsMutex_);
+        savePaths_.push_back(path);
+    }
     RequestWrite(d_.saveOperation);
 }
 

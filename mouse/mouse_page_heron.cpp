@@ -58,7 +58,7 @@ bool HeronFamilyPage::ConnectAndRead() {
     return ok;
 }
 
-void HeronFamilyPage::Write(int operation, int) {
+void HeronFamilyPage::Write(int operation, int argument) {
     jobRunning_ = true;
     PostToPage(Description().variant, "Busy", 0, 0);
     // The check never meets a job in the library; it comes back afterwards when wanted.
@@ -66,17 +66,14 @@ void HeronFamilyPage::Write(int operation, int) {
                           [this] { RunCheck(); });
     HeronFamilyDevice device = Device();
     const auto& d = Description();
-    int reset = 0;
-    for (int n = 0; n < 3; ++n)
-        if (operation == d.resetOperations[n]) reset = n + 1;
+    const int reset = ResetOf(operation, argument);
     bool ok = false;
     bool reachedDevice = true;
     bool reread = false; // the job read the whole device again
     auto image = [&](ImageResult r, const char* what) {
         if (r != ImageResult::Ok) ui::DebugLog(std::string(what) + ImageResultName(r));
         ok = r == ImageResult::Ok;
-        reachedDevice = r == ImageResult::Ok || r == ImageResult::DeviceOpenFailed || r == ImageResult::DeviceReadFailed ||
-                        r == ImageResult::DeviceWriteFailed || r == ImageResult::DeviceNotConnected;
+        reachedDevice = ReachedDevice(r);
     };
     if (operation == heron_op::kCommit) {
         ok = device.Commit();
@@ -88,7 +85,7 @@ void HeronFamilyPage::Write(int operation, int) {
         int marker = kUserImageMarker;
         ImageResult r = ImageToWrite(operation, reset, file, cause, marker);
         // What the mouse holds now is kept before it is overwritten.
-        if (r == ImageResult::Ok && !KeepCopyBefore(operation, cause, [&](ConfigurationImage& c) { return device.ReadImage(c); }))
+        if (r == ImageResult::Ok && !KeepCopyBefore(operation, argument, cause, [&](ConfigurationImage& c) { return device.ReadImage(c); }))
             r = ImageResult::NoCopyTaken;
         if (r == ImageResult::Ok) r = device.WriteImage(file, marker, &MousePage::ChangeReport, ContextOf(d.variant));
         image(r, reset ? "factory configuration not written: " : "configuration not written: ");
@@ -98,7 +95,7 @@ void HeronFamilyPage::Write(int operation, int) {
                 halvoren::RestorePointerDefaults(platform::UserPointerSystem(), pointer);
             });
     } else if (operation == heron_op::kSaveImage) {
-        image(device.SaveImage(FilePath()), "configuration not saved: ");
+        image(SaveQueuedFiles([&](const std::string& path) { return device.SaveImage(path); }), "configuration not saved: ");
     } else if (operation == heron_op::kKeepShownProfileAndStage) {
         ok = device.SetActiveProfile();
         ok = device.SetStages() && ok;

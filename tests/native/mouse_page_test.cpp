@@ -677,6 +677,28 @@ TEST_F(TernPageGamesTest, AGameThatComesWhileAJobRunsGetsItsProfileOnceAfterTheJ
     EXPECT_EQ(State().activeProfile, 1);
 }
 
+TEST_F(TernPageGamesTest, AChangeAskedForDuringAPerGameSwitchReachesTheMouseAfterIt) {
+    const Lines calls = CallsOf([&] {
+        // The command-line tool holds the devices: the game's switch waits for it.
+        const platform::DeviceJobLock tool = platform::DeviceJobLock::TryHold();
+        ASSERT_TRUE(tool.Held());
+        platform::ForegroundProgramScript() = "C:\\Games\\Shooter.exe";
+        for (int i = 0; i < 5 && !frame->IsBusy(); ++i) ui::headless::AdvanceTime(100);
+        ASSERT_TRUE(frame->IsBusy()) << "the switch runs";
+        // A click on the lighting that was on its way when the switch began.
+        Select("result_LED_light_half_Tern");
+        ui::headless::Pump();
+        EXPECT_EQ(frame->GetPaintManager().FindControl("device_status")->GetText(), "main.status.pending");
+    });
+    const Lines sent = Without(calls, "InitMCUDevice");
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[0], "Devcie_Set_Key_Mode_Tern(1) -> 0");
+    EXPECT_EQ(mousetest::NameOf(sent[1]), "Device_Set_LED_Breath_Rate_Tern") << "the change is not dropped";
+    EXPECT_EQ(State().brightness, 0);
+    EXPECT_TRUE(Control<ui::COptionUI>("result_LED_light_half_Tern")->IsSelected());
+    EXPECT_EQ(Control("device_status")->GetText(), "main.status.connected");
+}
+
 // While a dialog is open over the page (the key dialog works on the profile shown) the
 // game's profile waits; it is written once the dialog has closed.
 TEST_F(TernPageGamesTest, AGameWaitsForAnOpenDialogToClose) {

@@ -31,6 +31,10 @@ TEST_F(PloverPageTest, EachResetButtonWritesItsFactoryFileAndThePageWaitsForTheM
         EXPECT_EQ(calls, (Lines{Open(), "EEPROM_Save_Configuration_Plover([2048 bytes]) -> 0", Open(),
                                 "EEPROM_Write_Configuration_Plover([2048 bytes],1) -> 0"}));
         EXPECT_EQ(Flash(Variant::Plover), FactoryImage(Variant::Plover, n));
+        const auto backups = halvoren::BackupFolderOf(Variant::Plover).List();
+        ASSERT_FALSE(backups.empty());
+        EXPECT_EQ(backups.front().cause, (halvoren::BackupCause{halvoren::BackupReason::FactoryReset, std::to_string(n)}))
+            << "the backup names the configuration the button chose";
         EXPECT_EQ(halvoren::SharedPointerSettings(), halvoren::PointerSettings{}) << "pointer settings back to defaults";
         // No reset report comes: the page stays disabled, also when the mouse is back before
         // the main window looks, until the mouse left and arrived again.
@@ -117,6 +121,23 @@ TEST_F(PloverPageTest, AFileThatIsNotAnImageIsRefusedAndAFailedSaveKeepsTheOldFi
     ASSERT_GE(save.size(), 2u);
     EXPECT_EQ(save[1], "EEPROM_Save_Configuration_Plover([2048 bytes]) -> 1");
     EXPECT_EQ(ReadBytes(shortFile), Bytes(100, 0x11));
+    EXPECT_TRUE(page->refused) << "the mouse did not give its configuration";
+
+    // A file that cannot be written (its folder is missing or read-only) is named to the
+    // user; the mouse gave its configuration, so it refused nothing.
+    const std::string nowhere = (files_ / "no such folder" / "mine.bin").string();
+    std::vector<std::string> told;
+    ui::headless::SetModalScript([&](ui::CWindowWnd& w) {
+        if (auto* box = dynamic_cast<ui::WindowImplBase*>(&w))
+            if (ui::CControlUI* text = box->GetPaintManager().FindControl("label_display")) told.push_back(text->GetText());
+        w.Close(1);
+    });
+    platform::FileDialogScript().answers = {nowhere};
+    CallsOf([&] { Click("save_data_Plover"); });
+    ui::headless::SetModalScript({});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], ui::CResourceManager::Instance().Resolve("mouse.save.failed") + "\n" + nowhere);
+    EXPECT_FALSE(page->refused);
 }
 
 TEST_F(PloverPageTest, LedModesAreThePloversOwnOptionsInTheDevicesOrder) {
