@@ -685,6 +685,8 @@ TEST_F(TernPageGamesTest, AChangeAskedForDuringAPerGameSwitchReachesTheMouseAfte
         platform::ForegroundProgramScript() = "C:\\Games\\Shooter.exe";
         for (int i = 0; i < 5 && !frame->IsBusy(); ++i) ui::headless::AdvanceTime(100);
         ASSERT_TRUE(frame->IsBusy()) << "the switch runs";
+        ui::headless::Pump();
+        EXPECT_FALSE(Control("device_Mouse_Tern_page")->IsEnabled()) << "the page is busy like in any job";
         // A click on the lighting that was on its way when the switch began.
         Select("result_LED_light_half_Tern");
         ui::headless::Pump();
