@@ -26,12 +26,17 @@ DevicePage::~DevicePage() {
 
 void DevicePage::Notify(ui::TNotifyUI& msg) {
     // After every device job and when the device is lost, show the connected state.
-    if (ui::EqualsNoCase(msg.sType, "Update_Profile")) {
+    if (EndsOwnJob(msg)) {
         Refresh();
     } else if (ui::EqualsNoCase(msg.sType, Info().lostNotify)) {
         connected = 0;
         Refresh();
     }
+}
+
+bool DevicePage::EndsOwnJob(const ui::TNotifyUI& msg) const {
+    return !msg.pSender && ui::EqualsNoCase(msg.sType, "Update_Profile") &&
+           (msg.wParam == 0 || msg.wParam == static_cast<ui::WParam>(Info().index));
 }
 
 void DevicePage::ShowChosenByGame(const std::string& game) {

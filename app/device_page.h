@@ -67,6 +67,9 @@ public:
     virtual bool AgreesToLeave() { return true; }
 
     void Notify(ui::TNotifyUI& msg) override;
+    // An "Update_Profile" that ends a job of this page's device (or of every device): only
+    // then has the page anything new to show.
+    bool EndsOwnJob(const ui::TNotifyUI& msg) const;
     // The main window is going away: nothing to tell it any more.
     virtual void DetachOwner() { owner_ = nullptr; }
 

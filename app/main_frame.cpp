@@ -33,6 +33,7 @@ constexpr std::uint32_t kDeviceTypeInterface = 5;
 // Timers of the main window (the toolkit's own timers use 1 and 100 upwards): the
 // per-game watch, and one per page slot that gives up on a restart that never ends.
 constexpr unsigned kGamesTimer = 3;
+constexpr unsigned kProgressTimer = 4;
 constexpr unsigned kRestartTimerFirst = 10;
 
 // Sent to itself after "Update_Profile": what waited for the job runs now.
@@ -200,6 +201,7 @@ bool MainFrame::JobWaits(Variant v) const {
 
 void MainFrame::StartJob(const DeviceJob& job) {
     const JobId id = BeginJob();
+    jobDevice_ = job.variantIndex;
     WorkerRequest request{this, id, job, {}};
     for (std::size_t slot = 0; slot < pages_.size(); ++slot) {
         DevicePage* page = pages_[slot];
@@ -212,15 +214,12 @@ void MainFrame::StartJob(const DeviceJob& job) {
         request.pages[slot] = page;
         if (job.routine != Routine::Arrival && job.routine != Routine::Removal) page->ShowBusy();
     }
-    // The window only shows that a job runs; without it (a damaged skin) the job still
+    // The window only shows that a job runs, and only once it has run a moment: a quick
+    // write shows its page busy and nothing else. Without it (a damaged skin) the job still
     // holds everything else back. A window hidden in the notification area shows none, and
     // neither do per-game switches and the device events (quick, and unasked for).
     const bool shown = job.routine == Routine::ReadAll || job.routine == Routine::Write;
-    if (shown && !(tray_ && tray_->WindowHidden())) {
-        auto* progress = new ReadProgress(this);
-        if (progress->Open()) progress_ = progress;
-        else delete progress;
-    }
+    if (shown && !(tray_ && tray_->WindowHidden())) HostStartTimer(kProgressTimer, kProgressDelayMs);
     try {
         std::thread(RunWorker, request).detach();
     } catch (const std::exception&) {
@@ -387,11 +386,14 @@ void MainFrame::OnOperationFinished(ui::WParam w, ui::LParam l) {
     job_ = 0;
     if (l > 0 && l <= static_cast<ui::LParam>(kVariants.size()))
         games_.Refused(kVariants[static_cast<std::size_t>(l - 1)].variant, gamesClockMs_);
+    HostStopTimer(kProgressTimer);
     if (progress_) {
         progress_->PostMessage(kOperationFinished, w, l);
         progress_ = nullptr;
     }
-    m_pm.SendNotify(nullptr, "Update_Profile", 0, 0, true);
+    // The first parameter names the device of the job (0: every device): only its pages
+    // show the outcome again.
+    m_pm.SendNotify(nullptr, "Update_Profile", static_cast<ui::WParam>(jobDevice_), 0, true);
     if (closeDue_) {
         Close(1);
         return;
@@ -438,6 +440,15 @@ ui::LResult MainFrame::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) 
         }
         if (w == kGamesTimer) {
             OnGamesTimer();
+            return 0;
+        }
+        if (w == kProgressTimer) {
+            HostStopTimer(kProgressTimer);
+            if (job_ != 0 && !progress_) {
+                auto* progress = new ReadProgress(this);
+                if (progress->Open()) progress_ = progress;
+                else delete progress;
+            }
             return 0;
         }
         break;

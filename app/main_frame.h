@@ -97,6 +97,8 @@ public:
     // How long a device that restarts after a write may take to come back (by its report
     // or as an arrival) before its page reads it again, which shows it gone if it is.
     static constexpr unsigned kRestartTimeoutMs = 5000;
+    // A read or write that runs longer than this shows the progress window.
+    static constexpr unsigned kProgressDelayMs = 300;
 
 protected:
     // Keeps a page the control factory created in its variant's slot.
@@ -136,6 +138,7 @@ private:
     JobId lastJob_ = 0;
     // From a job's end until its "Update_Profile" has reached every page.
     bool settling_ = false;
+    int jobDevice_ = 0; // the running (or last) job's variant index, 0 for every device
     ReadProgress* progress_ = nullptr;
     // Devices that came or went while a job worked on the pages: handled when it ends.
     bool arrivalDue_ = false;

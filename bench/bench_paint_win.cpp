@@ -4,8 +4,10 @@
 #include "ui/win32/windows_include.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/main_frame.h"
@@ -136,6 +138,34 @@ int wmain(int argc, wchar_t** argv) {
             switches.push_back(waitJob([&] { frame->RequestJob(4, halvoren::MainFrame::Routine::SwitchProfile, i % 2); }));
         std::sort(switches.begin(), switches.end());
         std::printf("Tern profile switch (no progress window): median %.1f ms\n", switches[switches.size() / 2]);
+        // The window's answers while a Plover arrives (its read waits 500 ms before it
+        // opens the mouse): another thread asks the window every 5 ms and times each answer.
+        if (halvoren::DevicePage* plover = frame->Page(halvoren::Variant::Plover)) {
+            plover->connected = 0;
+            std::atomic<bool> asking{true};
+            std::vector<double> answers;
+            std::thread asker([&] {
+                while (asking) {
+                    LARGE_INTEGER t0, t1;
+                    QueryPerformanceCounter(&t0);
+                    DWORD_PTR result = 0;
+                    SendMessageTimeoutW(h, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+                    QueryPerformanceCounter(&t1);
+                    answers.push_back(Ms(t0, t1, f));
+                    Sleep(5);
+                }
+            });
+            const double arrival = waitJob([&] {
+                const std::uint32_t record[8] = {32, 5, 0}; // size, a device interface
+                SendMessageW(h, WM_DEVICECHANGE, 0x8000, reinterpret_cast<LPARAM>(record));
+            });
+            asking = false;
+            asker.join();
+            std::sort(answers.begin(), answers.end());
+            if (!answers.empty())
+                std::printf("window answers while a Plover arrives (%.0f ms job, %zu questions): median %.2f ms, worst %.1f ms\n",
+                            arrival, answers.size(), answers[answers.size() / 2], answers.back());
+        }
         std::sort(writes.begin(), writes.end());
         std::sort(reads.begin(), reads.end());
         std::printf("Tern stage write (operation 2), progress window included: median %.1f ms\n", writes[writes.size() / 2]);

@@ -137,12 +137,14 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
     if (!msg.pSender) {
         if (OnOwnNotification(msg)) return;
         if (ui::EqualsNoCase(type, "Update_Profile")) {
+            if (!EndsOwnJob(msg)) return; // another device's job: nothing new here
             if (jobRunning_) return; // another job still works on the state
             TakeDeviceMacroNames();
             if (fullRefreshDue_.exchange(false)) {
                 // After a refused write the user stays in the section they were changing.
                 if (readBackDue_.exchange(false)) RefreshInPlace();
                 else Refresh();
+                if (GetManager()) GetManager()->NeedUpdate();
             } else {
                 SoftRefresh();
             }
@@ -156,7 +158,6 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
                 dueProfile_ = dueStage_ = -1;
                 OnDeviceChange(profile, stage);
             }
-            if (GetManager()) GetManager()->NeedUpdate();
             // A job found that no copy of the mouse's configuration could be kept.
             if (consentOperation_ != 0) AskToOverwriteWithoutCopy();
         } else if (ui::EqualsNoCase(type, Info().lostNotify)) {

@@ -73,7 +73,7 @@ void CDialogMouseAvocetSetting::Write(int operation, int argument) {
 bool CDialogMouseAvocetSetting::OnOwnNotification(const ui::TNotifyUI& msg) {
     // After every device job the fire presets show what the state holds (the key dialog
     // and the fire keys' texts change them); the shared handling goes on.
-    if (ui::EqualsNoCase(msg.sType, "Update_Profile") && !jobRunning_ && connected == 1) RefreshFirePresets();
+    if (EndsOwnJob(msg) && !jobRunning_ && connected == 1) RefreshFirePresets();
     return false;
 }
 

@@ -150,7 +150,7 @@ void HeronFamilyPage::OnCheckedStage(int stage) {
 }
 
 bool HeronFamilyPage::OnOwnNotification(const ui::TNotifyUI& msg) {
-    if (ui::EqualsNoCase(msg.sType, "Update_Profile") && !jobRunning_) {
+    if (EndsOwnJob(msg) && !jobRunning_) {
         // After every job: whether changes still wait, and whether the default stage is
         // offered; the shared handling shows the rest.
         if (ui::CControlUI* note = Find("pending_changes_%s")) note->SetVisible(pending_);

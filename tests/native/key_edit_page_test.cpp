@@ -58,6 +58,22 @@ TEST_F(KeyEditPageTest, AChosenFunctionShowsAtOnceAndIsWrittenToTheKey) {
     EXPECT_TRUE(shown.empty());
 }
 
+TEST_F(KeyEditPageTest, TheDialogChangesTheProfileItWasOpenedForWhenTheMouseSwitchesMeanwhile) {
+    ASSERT_EQ(State().activeProfile, 0);
+    const std::vector<mouse::KeySlot> second = State().keyTables[1];
+    const Lines calls = CallsOf([&] {
+        EditKey(3, [&](halvoren::KeyEditDialog& d) {
+            // The mouse's own profile button, pressed while the dialog is open.
+            frame->GetPaintManager().SendNotify(nullptr, "MousePage_Change_Tern", 1, -1, false);
+            ASSERT_EQ(State().activeProfile, 1);
+            Choose(d, "multimedia_setting", "result_multimedia_value", 5); // volume up
+        });
+    });
+    EXPECT_EQ(Without(calls, "InitMCUDevice"), (Lines{KeyLine(1, 3, {3, 0x00, 0xE9, 0})})) << "the first profile's key";
+    EXPECT_EQ(State().keyTables[0][2], (mouse::KeySlot{3, 0x00, 0xE9, 0, 2}));
+    EXPECT_EQ(State().keyTables[1], second) << "the profile the mouse switched to keeps its key";
+}
+
 TEST_F(KeyEditPageTest, TheOnlyLeftClickIsKeptWithAMessage) {
     const std::vector<mouse::KeySlot> before = State().keyTables[0];
     int lefts = 0, leftKey = -1;

@@ -345,6 +345,7 @@ TEST_F(MainFrameTest, WithoutAProgressWindowAJobStillHoldsEverythingBack) {
     ui::CPaintManagerUI& pm = frame->GetPaintManager();
     pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 2);
     ASSERT_TRUE(PumpUntil([&] { return log.Count() == 1; }));
+    ui::headless::AdvanceTime(halvoren::MainFrame::kProgressDelayMs);
     for (ui::CWindowWnd* w : ui::headless::Windows()) EXPECT_NE(w->GetWindowClassName(), "ReadProgress");
     EXPECT_TRUE(frame->IsBusy());
     pm.SendNotify(nullptr, "WRITE_AvocetDATA", 0, 3);
@@ -359,19 +360,41 @@ TEST_F(MainFrameTest, WithoutAProgressWindowAJobStillHoldsEverythingBack) {
     frame = nullptr; // it deleted itself
 }
 
-TEST_F(MainFrameTest, AWriteForAMissingPageStillShowsAndClosesTheProgress) {
-    frame->GetPaintManager().SendNotify(nullptr, "WRITE_WrenDATA", 0, 0);
-    EXPECT_TRUE(frame->IsBusy());
-    // The progress window sits centred over the main window, at the size of its skin.
-    ui::CWindowWnd* progress = nullptr;
-    for (ui::CWindowWnd* w : ui::headless::Windows())
-        if (w->GetWindowClassName() == "ReadProgress") progress = w;
+TEST_F(MainFrameTest, AJobThatTakesAMomentShowsTheProgressAndAQuickOneDoesNot) {
+    auto progressWindow = [] {
+        ui::CWindowWnd* progress = nullptr;
+        for (ui::CWindowWnd* w : ui::headless::Windows())
+            if (w->GetWindowClassName() == "ReadProgress") progress = w;
+        return progress;
+    };
+    // A quick write: its page is busy, no window flashes up.
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, 8);
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && log.Count() == 1; }));
+    ui::headless::AdvanceTime(halvoren::MainFrame::kProgressDelayMs);
+    EXPECT_EQ(progressWindow(), nullptr);
+    EXPECT_EQ(ui::headless::ActiveTimers(), 0);
+    log.Take();
+    // A write that runs on (a missing page's too) shows it, until it ends.
+    gate.Close();
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, 9);
+    ASSERT_TRUE(PumpUntil([&] { return log.Count() == 1; }));
+    ui::headless::AdvanceTime(halvoren::MainFrame::kProgressDelayMs - 1);
+    EXPECT_EQ(progressWindow(), nullptr);
+    ui::headless::AdvanceTime(1);
+    // It sits centred over the main window, at the size of its skin.
+    ui::CWindowWnd* progress = progressWindow();
     ASSERT_NE(progress, nullptr);
     const ui::Rect main = frame->GetWindowRect(), box = progress->GetWindowRect();
     EXPECT_EQ(box.width(), 300);
     EXPECT_EQ(box.left, main.left + (main.width() - 300) / 2);
     EXPECT_EQ(box.top, main.top + (main.height() - 100) / 2);
-    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && frame->Fake(Variant::Tern)->updates == 1; }));
+    gate.Open();
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && progressWindow() == nullptr; })) << "it closes with the job";
+    log.Take();
+    // A write for a page the skin does not have still ends.
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_WrenDATA", 0, 0);
+    EXPECT_TRUE(frame->IsBusy());
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy(); }));
     EXPECT_TRUE(log.Take().empty());
 }
 

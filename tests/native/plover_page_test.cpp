@@ -114,15 +114,6 @@ TEST_F(PloverPageTest, AFileThatIsNotAnImageIsRefusedAndAFailedSaveKeepsTheOldFi
     EXPECT_TRUE(CallsOf([&] { Click("import_data_Plover"); }).empty());
     ui::headless::SetModalScript({});
     EXPECT_EQ(shown, 1);
-    // A save whose image read fails keeps the file that was there.
-    Fail(Variant::Plover, "EEPROM_Save_Configuration_Plover", 1);
-    platform::FileDialogScript().answers = {shortFile};
-    const Lines save = CallsOf([&] { Click("save_data_Plover"); });
-    ASSERT_GE(save.size(), 2u);
-    EXPECT_EQ(save[1], "EEPROM_Save_Configuration_Plover([2048 bytes]) -> 1");
-    EXPECT_EQ(ReadBytes(shortFile), Bytes(100, 0x11));
-    EXPECT_TRUE(page->refused) << "the mouse did not give its configuration";
-
     // A file that cannot be written (its folder is missing or read-only) is named to the
     // user; the mouse gave its configuration, so it refused nothing.
     const std::string nowhere = (files_ / "no such folder" / "mine.bin").string();
@@ -138,6 +129,14 @@ TEST_F(PloverPageTest, AFileThatIsNotAnImageIsRefusedAndAFailedSaveKeepsTheOldFi
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], ui::CResourceManager::Instance().Resolve("mouse.save.failed") + "\n" + nowhere);
     EXPECT_FALSE(page->refused);
+    // A save whose image read fails keeps the file that was there.
+    Fail(Variant::Plover, "EEPROM_Save_Configuration_Plover", 1);
+    platform::FileDialogScript().answers = {shortFile};
+    const Lines save = CallsOf([&] { Click("save_data_Plover"); });
+    ASSERT_GE(save.size(), 2u);
+    EXPECT_EQ(save[1], "EEPROM_Save_Configuration_Plover([2048 bytes]) -> 1");
+    EXPECT_EQ(ReadBytes(shortFile), Bytes(100, 0x11));
+    EXPECT_TRUE(page->refused) << "the mouse did not give its configuration";
 }
 
 TEST_F(PloverPageTest, LedModesAreThePloversOwnOptionsInTheDevicesOrder) {

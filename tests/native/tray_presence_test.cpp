@@ -251,6 +251,7 @@ TEST_F(TrayTest, ATrayStartStaysHiddenAndReadsTheDevicesWithoutAProgressWindow) 
         if (!hidden) ui::headless::Paint(*frame); // a shown window's first layout
         ASSERT_TRUE(PumpUntil([&] { return frame->Tern() && frame->Tern()->reads > 0; })) << "the devices are read";
         EXPECT_EQ(Visible(), !hidden);
+        ui::headless::AdvanceTime(halvoren::MainFrame::kProgressDelayMs); // the read goes on
         EXPECT_EQ(WindowOfClass("ReadProgress") != nullptr, !hidden) << "a progress window only over a shown window";
         EXPECT_EQ(platform::TrayIconScript().shown, hidden) << "hidden, the icon is the way to the window";
         if (hidden) {
