@@ -3,6 +3,9 @@
 // thread only.
 #pragma once
 
+#include <set>
+#include <string>
+
 #include "macro/macro_record.h"
 
 namespace halvoren {
@@ -12,6 +15,10 @@ struct MacroCollections {
     MacroFolderMap folder;  // the variant's macro folder, file by file
     bool folderMode = false; // the page shows the folder (true) or the file
     bool loaded = false;     // both were read from disk once
+    // Files that were not read whole (cut at the read limit, or unreadable): for the rest of
+    // the run they are never saved over, so what was not read stays in them.
+    bool fileNotWhole = false;
+    std::set<std::string> folderNotWhole; // file keys
 };
 
 MacroCollections& MacroCollectionsOf(Variant v);

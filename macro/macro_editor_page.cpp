@@ -299,9 +299,10 @@ void MacroEditorPage::LoadCollectionsOnce() {
     c.loaded = true;
     MacroStore& store = host_.Store();
     const MacroFileResult file = store.LoadMacroFile(layout_, c.fileList);
+    c.fileNotWhole = file.NotWhole();
     // A first run has no macro file yet: that is no news for the user.
     if (file.status != MacroFileStatus::Missing) TellStoreProblem(file);
-    const MacroFileResult folder = store.LoadMacroFolder(layout_, c.folder);
+    const MacroFileResult folder = store.LoadMacroFolder(layout_, c.folder, &c.folderNotWhole);
     if (folder.status != MacroFileStatus::Missing) TellStoreProblem(folder);
     LinkToDevice();
 }

@@ -12,15 +12,16 @@
 namespace halvoren {
 
 MacroFilePage::MacroFilePage(ui::CPaintManagerUI* pm, Variant variant, MacroEditorHost& host)
-    : MacroEditorPage(pm, variant, host, false), list_(MacroCollectionsOf(variant).fileList) {
+    : MacroEditorPage(pm, variant, host, false), list_(MacroCollectionsOf(variant).fileList),
+      notWhole_(MacroCollectionsOf(variant).fileNotWhole) {
     MacroCollectionsOf(variant).folderMode = false;
     LoadCollectionsOnce();
     FillNames();
 }
 
 MacroFilePage::MacroFilePage(ui::CPaintManagerUI* pm, const MacroLayout& layout, MacroEditorSkin skin,
-                             MacroEditorHost& host, MacroList& list)
-    : MacroEditorPage(pm, layout, std::move(skin), host), list_(list) {
+                             MacroEditorHost& host, MacroList& list, const bool& notWhole)
+    : MacroEditorPage(pm, layout, std::move(skin), host), list_(list), notWhole_(notWhole) {
     FillNames();
 }
 
@@ -51,6 +52,15 @@ bool MacroFilePage::NameTaken(const std::u16string& name) const {
 }
 
 bool MacroFilePage::SaveList() {
+    if (notWhole_) {
+        // The list holds only what could be read: the changes stay in memory (the user can
+        // export them) and the file keeps everything it holds.
+        MacroFileResult refused;
+        refused.status = MacroFileStatus::NotReadWhole;
+        refused.path = Host().Store().MacroFilePath(Layout());
+        TellStoreProblem(refused);
+        return false;
+    }
     const MacroFileResult result = Host().Store().SaveMacroFile(Layout(), list_);
     TellStoreProblem(result);
     return result.IsOk();

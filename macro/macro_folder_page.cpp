@@ -5,6 +5,7 @@
 #include "macro/macro_edit_dialog.h"
 #include "macro/macro_store.h"
 #include "platform/file_dialog.h"
+#include "ui/core/file_util.h"
 #include "ui/core/markup.h"
 #include "ui/core/tree.h"
 #include "ui/core/utf8.h"
@@ -103,6 +104,14 @@ bool MacroFolderPage::NameTaken(const std::u16string& name) const {
 }
 
 bool MacroFolderPage::SaveFile(const std::string& key) {
+    if (macros_.folderNotWhole.count(key)) {
+        // Only part of that file could be read: it keeps everything it holds.
+        MacroFileResult refused;
+        refused.status = MacroFileStatus::NotReadWhole;
+        refused.path = ui::JoinPath(Host().Store().UserSubfolder(Layout()), key);
+        TellStoreProblem(refused);
+        return false;
+    }
     const MacroFileResult result = Host().Store().SaveMacroFolderFile(Layout(), macros_.folder, key);
     TellStoreProblem(result);
     return result.IsOk();
@@ -197,6 +206,7 @@ void MacroFolderPage::Rename() {
         return;
     }
     if (collapsed_.erase(oldKey)) collapsed_.insert(*newKey);
+    if (macros_.folderNotWhole.erase(oldKey)) macros_.folderNotWhole.insert(*newKey); // the file moved whole
     Refill(*newKey, -1);
 }
 
@@ -227,6 +237,7 @@ void MacroFolderPage::Delete() {
     }
     for (const MacroRecord& m : removed) Host().RemoveFromDevice(m);
     collapsed_.erase(key);
+    macros_.folderNotWhole.erase(key);
     Refill({}, -1);
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -305,6 +306,19 @@ TEST_F(KeyboardMacroManagerTest, ALibraryThatCannotBeReadStartsEmpty) {
     state_.library = {MacroRecord{u"old", {}, -1}};
     keyboard::LoadKeyboardMacroLibrary(state_);
     EXPECT_TRUE(state_.library.empty());
+
+    // A library that is there but cannot be read (a pipe here; on Windows a file another
+    // program holds locked) is not replaced by the first change: the user is told instead.
+    const fs::path library = folder_ / "MacroKeyBoardData_heron.hex";
+    fs::remove_all(library);
+    ASSERT_EQ(mkfifo(library.c_str(), 0600), 0);
+    keyboard::LoadKeyboardMacroLibrary(state_);
+    Open();
+    answers_ = {Type("Reload"), Ok()};
+    Click("AddMacroButton");
+    EXPECT_EQ(state_.library.size(), 1u) << "the change stays in the manager";
+    EXPECT_TRUE(fs::is_fifo(library));
+    EXPECT_EQ(shown_, (std::vector<std::string>{"MacroEdit", "MessageBox"}));
 }
 
 } // namespace

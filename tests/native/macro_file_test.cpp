@@ -614,7 +614,7 @@ TEST(MacroFileStatusText, EveryProblemHasAnId) {
     for (auto s : {MacroFileStatus::Missing, MacroFileStatus::Unreadable, MacroFileStatus::Truncated,
                    MacroFileStatus::NoRecord, MacroFileStatus::StreamTooLong, MacroFileStatus::WriteFailed,
                    MacroFileStatus::BadName, MacroFileStatus::Exists, MacroFileStatus::DeleteFailed,
-                   MacroFileStatus::FolderFailed})
+                   MacroFileStatus::FolderFailed, MacroFileStatus::NotReadWhole})
         EXPECT_EQ(MacroFileStatusTextId(s).rfind("macro.file.", 0), 0u);
 }
 
