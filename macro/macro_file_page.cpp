@@ -136,6 +136,11 @@ void MacroFilePage::ImportList() {
         TellStoreProblem(result);
         return;
     }
+    if (loaded.empty()) {
+        // A file without a whole record would empty the list and its file: refused.
+        Host().Tell(MacroFileStatusTextId(MacroFileStatus::NoRecord), path);
+        return;
+    }
     list_ = std::move(loaded);
     LinkListToDevice();
     FillNames();

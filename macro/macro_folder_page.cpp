@@ -15,16 +15,7 @@ namespace {
 
 constexpr std::string_view kExtension = ".hex";
 
-std::string ShownName(const std::string& key) {
-    return key.size() > kExtension.size() && key.compare(key.size() - kExtension.size(), kExtension.size(), kExtension) == 0
-               ? key.substr(0, key.size() - kExtension.size())
-               : key;
-}
-
-std::string FileNameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string ShownName(const std::string& key) { return MacroFolderShownName(key); }
 
 
 } // namespace
@@ -147,8 +138,11 @@ std::optional<std::string> MacroFolderPage::AskFileKey(StepDialogMode mode, cons
     }
     const std::string key = result.text + std::string(kExtension);
     if (key == currentKey) return std::nullopt;
-    if (macros_.folder.count(key)) {
-        // Renaming onto another file would throw that file's macros away.
+    // Windows names ignore case: "games" is the file "Games.hex". A new file or a rename
+    // onto another file of that name would throw that file's macros away; a rename that
+    // changes only the case of its own name is fine.
+    const auto taken = Host().Store().FolderFileNamed(Layout(), macros_.folder, key);
+    if (taken && (currentKey.empty() || !SameFileName(*taken, currentKey))) {
         Host().Tell(MacroFileStatusTextId(MacroFileStatus::Exists), result.text);
         return std::nullopt;
     }
@@ -253,20 +247,40 @@ void MacroFolderPage::ImportFile() {
     const std::string selected = SelectedFileKey();
     const std::string path = platform::AskOpenFile(HexFileDialog());
     if (path.empty()) return;
-    // Into the selected file, or into a file of the imported file's name.
+    // Into the selected file, or into a file of the imported file's name, kept as ".hex"
+    // so that the next start lists it.
     std::string key = selected;
     if (key.empty()) {
-        key = FileNameOf(path);
+        key = MacroFolderKeyFor(ui::FileNameOf(path));
         if (const auto problem = MacroFileNameProblem(ui::utf8::ToUtf16(key))) {
             Host().Tell(*problem, key);
             return;
         }
+        // A file of that name in another case is the same file on Windows: the records go
+        // to its end, as into any file of that name. One the folder could not read is
+        // never written over.
+        if (const auto same = Host().Store().FolderFileNamed(Layout(), macros_.folder, key)) {
+            if (!macros_.folder.count(*same)) {
+                Host().Tell(MacroFileStatusTextId(MacroFileStatus::Exists), *same);
+                return;
+            }
+            key = *same;
+        }
     }
-    const MacroFileResult result = Host().Store().ReadMacroFolderFile(Layout(), macros_.folder, key, path);
+    MacroFolderMap read;
+    const MacroFileResult result = Host().Store().ReadMacroFolderFile(Layout(), read, key, path);
     if (!result.Read()) {
         TellStoreProblem(result);
         return;
     }
+    MacroList& records = read[key];
+    if (records.empty()) {
+        // Nothing to import: no file is made or changed for it.
+        Host().Tell(MacroFileStatusTextId(MacroFileStatus::NoRecord), path);
+        return;
+    }
+    MacroList& entry = macros_.folder[key];
+    entry.insert(entry.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
     LinkToDevice();
     Refill(key, -1);
     SaveFile(key);

@@ -208,7 +208,9 @@ MacroFileResult MacroStore::RenameMacroFolderFile(const MacroLayout& layout, Mac
     const std::string from = ui::JoinPath(user, oldKey);
     const std::string to = ui::JoinPath(user, newKey);
     if (oldKey == newKey) return Result(MacroFileStatus::Ok, to);
-    if (map.count(newKey)) return Result(MacroFileStatus::Exists, to);
+    // A change of case only is the same file; any other file of that name is not replaced.
+    if (const auto taken = FolderFileNamed(layout, map, newKey); taken && !SameFileName(*taken, oldKey))
+        return Result(MacroFileStatus::Exists, to);
 
     if (ui::FileExists(from)) {
         // RenameFile never replaces a file: a taken name is refused, not overwritten.
@@ -228,6 +230,15 @@ MacroFileResult MacroStore::RenameMacroFolderFile(const MacroLayout& layout, Mac
         map.insert(std::move(node));
     }
     return Result(MacroFileStatus::Ok, to);
+}
+
+std::optional<std::string> MacroStore::FolderFileNamed(const MacroLayout& layout, const MacroFolderMap& map,
+                                                       const std::string& key) const {
+    for (const auto& [entry, list] : map)
+        if (SameFileName(entry, key)) return entry;
+    for (const std::string& file : ListMacroFiles(UserSubfolder(layout)))
+        if (SameFileName(file, key)) return file;
+    return std::nullopt;
 }
 
 std::vector<std::string> MacroStore::ListMacroFiles(const std::string& folder) const {

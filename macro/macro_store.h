@@ -103,10 +103,16 @@ public:
     // the map. A file already missing counts as deleted.
     MacroFileResult DeleteMacroFolderFile(const MacroLayout& layout, MacroFolderMap& map, const std::string& key) const;
     // Renames the file of oldKey to newKey and moves the map entry. Refused (Exists) when
-    // newKey is an entry of the map or a file of the subfolder: nothing is replaced. Names
-    // are UTF-8 and stay so on disk (Windows gets them as UTF-16).
+    // newKey names another entry of the map or another file of the subfolder, ignoring case
+    // as Windows does: nothing is replaced. Names are UTF-8 and stay so on disk (Windows
+    // gets them as UTF-16).
     MacroFileResult RenameMacroFolderFile(const MacroLayout& layout, MacroFolderMap& map, const std::string& oldKey,
                                           const std::string& newKey) const;
+
+    // The entry of the map, or else the file of the user's subfolder, that names the same
+    // file as key where names ignore case (Windows): "Games.hex" for "games.hex".
+    std::optional<std::string> FolderFileNamed(const MacroLayout& layout, const MacroFolderMap& map,
+                                               const std::string& key) const;
 
     // The "*.hex" files of a folder (names only, sorted; the extension ignores case).
     std::vector<std::string> ListMacroFiles(const std::string& folder) const;

@@ -308,4 +308,74 @@ TEST_F(MacroFolderTest, AFileNotReadWholeIsNeverSavedOver) {
     EXPECT_EQ(NamesIn(UserFile("A.hex")), (std::vector<std::u16string>{u"M1", u"M2", u"M9"}));
 }
 
+// Windows names ignore case: a name that differs from a file's only in case names that file.
+// It is refused for a new file or a rename onto another file, and an import of such a name
+// goes into that file instead of replacing it. (On this file system the two names would be
+// two files: what the page writes shows what it asked for.)
+TEST_F(MacroFolderTest, FileNamesThatDifferOnlyInCaseNameTheSameFile) {
+    answers_ = {Type("a")};
+    Command("", "menu_Name_New_File");
+    EXPECT_FALSE(fs::exists(UserFile("a.hex")));
+    EXPECT_EQ(host_->told, (std::vector<std::string>{"macro.file.exists"}));
+
+    answers_ = {Type("b")};
+    Command("A", "menu_Name_ChangeName");
+    EXPECT_TRUE(fs::exists(UserFile("A.hex")));
+    EXPECT_FALSE(fs::exists(UserFile("b.hex")));
+    EXPECT_EQ(host_->told.size(), 2u);
+
+    const fs::path outside = root_ / "b.HEX";
+    Write(outside, {Named(u"X1")});
+    platform::FileDialogScript().answers = {outside.string()};
+    Command("", "menu_Name_Import");
+    EXPECT_EQ(NamesIn(UserFile("B.hex")), (std::vector<std::u16string>{u"M3", u"X1"}));
+    EXPECT_FALSE(fs::exists(UserFile("b.hex")));
+    EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"A", "-M1", "-M2", "B", "-M3", "-X1"}));
+
+    // A change of case of a file's own name is a rename like any other.
+    answers_ = {Type("a")};
+    Command("A", "menu_Name_ChangeName");
+    EXPECT_EQ(NamesIn(UserFile("a.hex")), (std::vector<std::u16string>{u"M1", u"M2"}));
+    EXPECT_EQ(host_->told.size(), 2u);
+}
+
+TEST_F(MacroFolderTest, ImportsAreKeptAsHexFilesAndAFileWithoutAWholeRecordChangesNothing) {
+    const fs::path bin = root_ / "shared.bin";
+    Write(bin, {Named(u"X1")});
+    platform::FileDialogScript().answers = {bin.string()};
+    Command("", "menu_Name_Import");
+    EXPECT_EQ(NamesIn(UserFile("shared.hex")), (std::vector<std::u16string>{u"X1"})) << "listed at the next start";
+    EXPECT_FALSE(fs::exists(UserFile("shared.bin")));
+    EXPECT_NE(IndexOf("shared"), -1);
+
+    // Shorter than one record: no file is made, no list changes, the user is told.
+    const fs::path tiny = root_ / "tiny.hex";
+    std::ofstream(tiny, std::ios::binary) << "tiny";
+    for (const char* selected : {"", "M1"}) {
+        platform::FileDialogScript().answers = {tiny.string()};
+        Command(selected, "menu_Name_Import");
+    }
+    EXPECT_FALSE(fs::exists(UserFile("tiny.hex")));
+    EXPECT_EQ(NamesIn(UserFile("A.hex")), (std::vector<std::u16string>{u"M1", u"M2"}));
+    EXPECT_EQ(host_->told, (std::vector<std::string>{"macro.file.norecord", "macro.file.norecord"}));
+
+    // The file arrangement: a whole-file import of it would have emptied the list and its file.
+    OpenEditor("MacroSettingFilePage_Tern", Variant::Tern);
+    auto* names = window_->Find<ui::CListUI>("Macro_Info_list_Tern");
+    ASSERT_NE(names, nullptr);
+    platform::FileDialogScript().answers = {bin.string(), tiny.string()};
+    window_->GetPaintManager().SendNotify(names, "menu_Name_Import");
+    ui::headless::Pump();
+    window_->GetPaintManager().SendNotify(names, "menu_Name_Import");
+    ui::headless::Pump();
+    EXPECT_EQ(names->GetCount(), 1);
+    EXPECT_EQ(NamesIn(root_ / "user" / halvoren::MacroLayoutOf(Variant::Tern).fileName), (std::vector<std::u16string>{u"X1"}));
+    EXPECT_EQ(host_->told.back(), "macro.file.norecord");
+
+    // A file the folder holds with the extension in capitals shows without it.
+    Write(UserFile("Caps.HEX"), {Named(u"C1")});
+    OpenEditor("MacroSettingFolderPage_Tern", Variant::Tern);
+    EXPECT_NE(IndexOf("Caps"), -1);
+}
+
 } // namespace
