@@ -159,7 +159,7 @@ public:
     void OnFinalMessage(ui::NativeHandle hwnd) override {
         WindowImplBase::OnFinalMessage(hwnd);
         if (g_current == this) g_current = nullptr;
-        delete this;
+        DeleteWhenHandled();
     }
 
 private:

@@ -311,6 +311,8 @@ void MacroEditorPage::LinkToDevice() {
     LinkMacrosToDevice(MacroCollectionsOf(layout_.variant), [this](const std::u16string& name) { return host_.DeviceIdFor(name); });
 }
 
+void* MacroEditorPage::OwnerWindow() const { return WindowOf(pm_); }
+
 platform::FileDialogOptions MacroEditorPage::HexFileDialog() {
     platform::FileDialogOptions o;
     o.filterName = "Hex File";
@@ -323,7 +325,7 @@ void MacroEditorPage::ExportSelectedMacro() {
     MacroRecord* macro = SelectedMacro();
     if (!macro) return;
     const MacroRecord copy = *macro; // the dialog runs a modal loop
-    const std::string path = platform::AskSaveFile(HexFileDialog());
+    const std::string path = platform::AskSaveFile(OwnerWindow(), HexFileDialog());
     if (path.empty()) return;
     TellStoreProblem(host_.Store().ExportMacro(layout_, copy, path));
 }

@@ -113,6 +113,8 @@ protected:
     void LoadCollectionsOnce();
     // Links every macro of the variant to the device macro of the same name.
     void LinkToDevice();
+    // The window the editor's dialogs belong to.
+    void* OwnerWindow() const; // an HWND
     // The open and save dialogs of macro files ("*.hex").
     static platform::FileDialogOptions HexFileDialog();
     // Writes the selected macro alone to a file the user chooses.

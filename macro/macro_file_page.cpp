@@ -122,13 +122,13 @@ void MacroFilePage::DeleteMacro() {
 }
 
 void MacroFilePage::ExportList() {
-    const std::string path = platform::AskSaveFile(HexFileDialog());
+    const std::string path = platform::AskSaveFile(OwnerWindow(), HexFileDialog());
     if (path.empty()) return;
     TellStoreProblem(Host().Store().SaveMacroFile(Layout(), list_, path, false));
 }
 
 void MacroFilePage::ImportList() {
-    const std::string path = platform::AskOpenFile(HexFileDialog());
+    const std::string path = platform::AskOpenFile(OwnerWindow(), HexFileDialog());
     if (path.empty()) return;
     MacroList loaded;
     const MacroFileResult result = Host().Store().LoadMacroFile(Layout(), path, true, loaded);
@@ -150,7 +150,7 @@ void MacroFilePage::ImportList() {
 }
 
 void MacroFilePage::ImportMacro() {
-    const std::string path = platform::AskOpenFile(HexFileDialog());
+    const std::string path = platform::AskOpenFile(OwnerWindow(), HexFileDialog());
     if (path.empty()) return;
     const std::size_t before = list_.size();
     const MacroFileResult result = Host().Store().ImportMacro(Layout(), list_, path);

@@ -238,14 +238,14 @@ void MacroFolderPage::Delete() {
 void MacroFolderPage::ExportFile() {
     const std::string key = SelectedFileKey();
     if (key.empty()) return;
-    const std::string path = platform::AskSaveFile(HexFileDialog());
+    const std::string path = platform::AskSaveFile(OwnerWindow(), HexFileDialog());
     if (path.empty()) return;
     TellStoreProblem(Host().Store().SaveMacroFile(Layout(), macros_.folder[key], path, false));
 }
 
 void MacroFolderPage::ImportFile() {
     const std::string selected = SelectedFileKey();
-    const std::string path = platform::AskOpenFile(HexFileDialog());
+    const std::string path = platform::AskOpenFile(OwnerWindow(), HexFileDialog());
     if (path.empty()) return;
     // Into the selected file, or into a file of the imported file's name, kept as ".hex"
     // so that the next start lists it.
@@ -290,7 +290,7 @@ void MacroFolderPage::ImportFile() {
 void MacroFolderPage::ImportMacro() {
     const std::string key = SelectedFileKey();
     if (key.empty()) return;
-    const std::string path = platform::AskOpenFile(HexFileDialog());
+    const std::string path = platform::AskOpenFile(OwnerWindow(), HexFileDialog());
     if (path.empty()) return;
     MacroList& list = macros_.folder[key];
     const std::size_t before = list.size();

@@ -299,6 +299,25 @@ TEST_F(KeyboardMacroManagerTest, MacrosAreAddedRenamedDeletedAndTheLibraryExport
     EXPECT_EQ(fresh.library[1].name, u"Reload");
 }
 
+// The main window goes while the manager's delete confirmation is open (the manager and
+// its dialog go with it): the editor's code after the dialog still runs on the manager, which
+// is freed only when the click that opened the dialog has been handled. (Under the address
+// sanitizer a manager freed earlier fails this test.)
+TEST_F(KeyboardMacroManagerTest, ClosedUnderItsOwnDialogTheManagerIsFreedOnlyAfterTheClickEnds) {
+    ui::WindowImplBase& w = Open();
+    Control<ui::CListUI>("listex")->SelectItem(0);
+    Pump();
+    bool asked = false;
+    answers_.push_back([&](ui::WindowImplBase&) {
+        asked = true;
+        owner_->SendMessage(ui::msg::Close, 0, 0);
+    });
+    ClickControl(w, Control("DeleteMacroButton"));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(keyboard::KeyboardMacroManagerWindow(), nullptr);
+    EXPECT_EQ(state_.library.size(), 1u) << "the confirmation was not given";
+}
+
 TEST_F(KeyboardMacroManagerTest, ALibraryThatCannotBeReadStartsEmpty) {
     keyboard::LoadKeyboardMacroLibrary(state_);
     EXPECT_TRUE(state_.library.empty()) << "no file yet";

@@ -356,6 +356,8 @@ TEST_F(MacroEditorTest, ExportAndImportGoThroughTheFileDialogs) {
     EXPECT_EQ(NameTexts(), (std::vector<std::string>{"One"}));
     EXPECT_EQ(mousetest::ReadBytes(MacroFile()), mousetest::ReadBytes(single));
     EXPECT_EQ(platform::FileDialogScript().shown, (std::vector<std::string>{"save", "save", "open", "open"}));
+    // Each dialog belongs to the main window, which cannot be closed under it.
+    EXPECT_EQ(platform::FileDialogScript().owners, std::vector<void*>(4, frame->GetHWND()));
 }
 
 TEST_F(MacroEditorTest, StepRowsFollowALanguageChange) {
