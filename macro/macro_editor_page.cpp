@@ -308,7 +308,9 @@ void MacroEditorPage::LoadCollectionsOnce() {
 }
 
 void MacroEditorPage::LinkToDevice() {
-    LinkMacrosToDevice(MacroCollectionsOf(layout_.variant), [this](const std::u16string& name) { return host_.DeviceIdFor(name); });
+    // The files are read once: they are matched with what the device holds by name.
+    LinkMacrosToDevice(MacroCollectionsOf(layout_.variant), [this](const std::u16string& name) { return host_.DeviceIdFor(name); },
+                       true);
 }
 
 void* MacroEditorPage::OwnerWindow() const { return WindowOf(pm_); }

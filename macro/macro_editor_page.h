@@ -111,7 +111,8 @@ protected:
     // Reads the variant's macro file and folder the first time any editor of the variant
     // is built, telling the user what could not be read.
     void LoadCollectionsOnce();
-    // Links every macro of the variant to the device macro of the same name.
+    // Links every macro of the variant to the device macro of the same name (when the files
+    // are first read).
     void LinkToDevice();
     // The window the editor's dialogs belong to.
     void* OwnerWindow() const; // an HWND

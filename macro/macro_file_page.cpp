@@ -25,10 +25,6 @@ MacroFilePage::MacroFilePage(ui::CPaintManagerUI* pm, const MacroLayout& layout,
     FillNames();
 }
 
-void MacroFilePage::LinkListToDevice() {
-    for (MacroRecord& m : list_) m.deviceId = Host().DeviceIdFor(m.name);
-}
-
 void MacroFilePage::FillNames() {
     ui::CListUI* list = Names();
     if (!list) return;
@@ -86,8 +82,7 @@ void MacroFilePage::NewMacro() {
     if (!name) return;
     MacroRecord m;
     m.name = *name;
-    m.data = EmptyMacroData(Layout().family);
-    m.deviceId = Host().DeviceIdFor(m.name);
+    m.data = EmptyMacroData(Layout().family); // not on the device, whatever the device's macros are called
     list_.push_back(std::move(m));
     FillNames();
     Names()->SelectItem(static_cast<int>(list_.size()) - 1);
@@ -141,8 +136,7 @@ void MacroFilePage::ImportList() {
         Host().Tell(MacroFileStatusTextId(MacroFileStatus::NoRecord), path);
         return;
     }
-    list_ = std::move(loaded);
-    LinkListToDevice();
+    list_ = std::move(loaded); // not on the device: the user links a macro by giving it to a key
     FillNames();
     ClearSteps();
     SaveList();
@@ -155,7 +149,6 @@ void MacroFilePage::ImportMacro() {
     const std::size_t before = list_.size();
     const MacroFileResult result = Host().Store().ImportMacro(Layout(), list_, path);
     if (list_.size() != before) {
-        LinkListToDevice();
         FillNames();
         SaveList();
     }

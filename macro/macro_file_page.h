@@ -32,7 +32,6 @@ private:
     void ImportList();
     void ImportMacro();
 
-    void LinkListToDevice();
 
     MacroList& list_;
     const bool& notWhole_;

@@ -168,8 +168,7 @@ void MacroFolderPage::NewMacro() {
     if (!name) return;
     MacroList& list = macros_.folder[key];
     MacroRecord m;
-    m.name = *name;
-    m.deviceId = Host().DeviceIdFor(m.name);
+    m.name = *name; // not on the device, whatever the device's macros are called
     list.push_back(std::move(m));
     collapsed_.erase(key);
     Refill(key, static_cast<int>(list.size()) - 1);
@@ -281,7 +280,6 @@ void MacroFolderPage::ImportFile() {
     }
     MacroList& entry = macros_.folder[key];
     entry.insert(entry.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
-    LinkToDevice();
     Refill(key, -1);
     SaveFile(key);
     TellStoreProblem(result);
@@ -296,7 +294,6 @@ void MacroFolderPage::ImportMacro() {
     const std::size_t before = list.size();
     const MacroFileResult result = Host().Store().ImportMacro(Layout(), list, path);
     if (list.size() != before) {
-        LinkToDevice();
         Refill(key, static_cast<int>(list.size()) - 1);
         SaveFile(key);
     }
