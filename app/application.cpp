@@ -28,13 +28,18 @@ StartOptions ParseStartOptions(std::string_view commandLine) {
     return options;
 }
 
+namespace {
+// How long a second start waits for the running program's window to appear.
+constexpr unsigned kFirstWindowWaitMs = 5000;
+} // namespace
+
 int RunApplication(const StartOptions& options) {
-    // Window class names ignore case, so this finds a running "Halvoren" main window. The
-    // second start ends silently; started by the user (not by Windows at logon) it first
-    // asks the running program to show its window, which may be hidden in the
-    // notification area.
-    if (platform::TopLevelWindowExists("HALVOREN")) {
-        if (!options.tray) platform::AskWindowToShow("HALVOREN");
+    // One program per session: two would both write games.ini and the devices. The second
+    // start ends silently; started by the user (not by Windows at logon) it first asks the
+    // running program to show its window (class names ignore case), which may be hidden in
+    // the notification area or, after two quick starts, not made yet.
+    if (!platform::ClaimSingleInstance()) {
+        if (!options.tray) platform::AskWindowToShow("HALVOREN", kFirstWindowWaitMs);
         return 0;
     }
     platform::InstallCrashHandler(1);

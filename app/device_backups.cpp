@@ -87,6 +87,12 @@ BackupFolder::BackupFolder(std::string root, std::string_view device) : folder_(
 std::optional<std::string> BackupFolder::Save(std::span<const std::uint8_t> image, const BackupCause& cause,
                                               const BackupTime& when) {
     if (!platform::CreateFolders(folder_)) return std::nullopt;
+    std::vector<std::string> ids = IdsOldestFirst(folder_);
+    // The device holds what the newest copy holds (an import tried again, a reset after a
+    // failed one): that copy is the way back already, and another would push an older,
+    // different one out.
+    if (!ids.empty() && Read(ids.back(), image.size()) == std::vector<std::uint8_t>(image.begin(), image.end()))
+        return ids.back();
     const std::string base = BackupId(when);
     std::string id = base;
     for (int n = 2; ui::FileExists(ui::JoinPath(folder_, id + std::string(kImageExtension))); ++n) id = base + "-" + std::to_string(n);
@@ -98,11 +104,16 @@ std::optional<std::string> BackupFolder::Save(std::span<const std::uint8_t> imag
         ui::RemoveFile(ui::JoinPath(folder_, id + std::string(kCauseExtension)));
         return std::nullopt;
     }
-    std::vector<std::string> ids = IdsOldestFirst(folder_);
-    for (std::size_t i = 0; i + kBackupsKept < ids.size(); ++i) {
-        if (ids[i] == id) continue; // a clock set back never costs the copy just taken
+    // The oldest copies beyond kBackupsKept go, never the copy just taken (a clock set back)
+    // nor the one being restored (it may be the oldest: restoring it must not lose it).
+    const std::string restoring = cause.reason == BackupReason::Restore ? cause.detail : std::string();
+    ids = IdsOldestFirst(folder_);
+    std::size_t count = ids.size();
+    for (std::size_t i = 0; i < ids.size() && count > kBackupsKept; ++i) {
+        if (ids[i] == id || ids[i] == restoring) continue;
         ui::RemoveFile(ui::JoinPath(folder_, ids[i] + std::string(kImageExtension)));
         ui::RemoveFile(ui::JoinPath(folder_, ids[i] + std::string(kCauseExtension)));
+        --count;
     }
     return id;
 }

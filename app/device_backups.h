@@ -45,8 +45,10 @@ public:
     // The folder of one device ("tern", "wren") under root.
     BackupFolder(std::string root, std::string_view device);
 
-    // Saves a copy and then removes the oldest beyond kBackupsKept. The id of the new copy,
-    // or nothing when it could not be written (nothing is removed then).
+    // Saves a copy and then removes the oldest beyond kBackupsKept, never the copy a Restore
+    // cause names. An image equal to the newest copy's is not saved again: that copy's id is
+    // returned. The id of the copy, or nothing when it could not be written (nothing is
+    // removed then).
     std::optional<std::string> Save(std::span<const std::uint8_t> image, const BackupCause& cause, const BackupTime& when);
     // Newest first.
     std::vector<DeviceBackup> List() const;

@@ -188,7 +188,7 @@ void GamesView::AddFromFile() {
     options.pattern = "*.exe";
     options.title = Text("games.pick.title");
     options.defaultExtension = "exe";
-    const std::string path = platform::AskOpenFile(options);
+    const std::string path = platform::AskOpenFile(main_.GetHWND(), options);
     if (!path.empty()) AddGame(path);
 }
 

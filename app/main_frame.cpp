@@ -406,6 +406,9 @@ void MainFrame::OnOperationFinished(ui::WParam w, ui::LParam l) {
 }
 
 ui::LResult MainFrame::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) {
+    // A dialog (or a file dialog) of the program is open: the code that opened it waits
+    // for its answer on windows and pages this window owns, so the window stays.
+    if (msg == ui::msg::Close && ui::ModalDepth() > 0) return 0;
     if (tray_)
         if (const std::optional<ui::LResult> handled = tray_->HandleMessage(msg, w, l)) return *handled;
     switch (msg) {
@@ -515,7 +518,7 @@ void MainFrame::ShowGameChoices() {
 
 void MainFrame::OnFinalMessage(ui::NativeHandle hwnd) {
     WindowImplBase::OnFinalMessage(hwnd);
-    delete this;
+    DeleteWhenHandled();
 }
 
 } // namespace halvoren

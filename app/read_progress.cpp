@@ -28,7 +28,7 @@ ui::LResult ReadProgress::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam 
 
 void ReadProgress::OnFinalMessage(ui::NativeHandle hwnd) {
     WindowImplBase::OnFinalMessage(hwnd);
-    delete this;
+    DeleteWhenHandled();
 }
 
 } // namespace halvoren

@@ -14,11 +14,17 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
-std::map<std::string, std::string> ReadAll() {
+// Every setting of the file; nothing when the file cannot be read whole (a missing file
+// holds no setting, which is a whole read).
+std::optional<std::map<std::string, std::string>> ReadAll() {
     const std::string path = UserSettingsPath();
+    if (path.empty()) return std::nullopt;
     std::string text;
-    if (path.empty() || ui::ReadWholeFile(path, kMaxSettingsBytes, text) != ui::ReadStatus::Ok) return {};
-    return ParseUserSettings(text);
+    switch (ui::ReadWholeFile(path, kMaxSettingsBytes, text)) {
+    case ui::ReadStatus::Ok: return ParseUserSettings(text);
+    case ui::ReadStatus::Missing: return std::map<std::string, std::string>{};
+    default: return std::nullopt;
+    }
 }
 
 } // namespace
@@ -44,15 +50,20 @@ std::map<std::string, std::string> ParseUserSettings(std::string_view text) {
 
 std::optional<std::string> ReadUserSetting(std::string_view key) {
     const auto settings = ReadAll();
-    const auto it = settings.find(std::string(key));
-    if (it == settings.end()) return std::nullopt;
+    if (!settings) return std::nullopt;
+    const auto it = settings->find(std::string(key));
+    if (it == settings->end()) return std::nullopt;
     return it->second;
 }
 
 bool WriteUserSetting(std::string_view key, std::string_view value) {
     const std::string path = UserSettingsPath();
     if (path.empty()) return false;
-    auto settings = ReadAll();
+    auto read = ReadAll();
+    // A file there that cannot be read is left alone: rewriting it from what could be read
+    // (nothing) would lose every other setting in it.
+    if (!read) return false;
+    auto& settings = *read;
     // One line per setting: a value cannot carry a line break into the file.
     std::string clean;
     for (char c : value) clean.push_back(c == '\n' || c == '\r' ? ' ' : c);

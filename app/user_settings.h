@@ -19,7 +19,8 @@ std::map<std::string, std::string> ParseUserSettings(std::string_view text);
 
 // One setting, or nothing when it is not set (or the file cannot be read).
 std::optional<std::string> ReadUserSetting(std::string_view key);
-// Sets one setting and keeps the others; the file is replaced atomically.
+// Sets one setting and keeps the others; the file is replaced atomically. A file that
+// cannot be read whole is not replaced (false): its other settings would be lost.
 bool WriteUserSetting(std::string_view key, std::string_view value);
 
 namespace setting {

@@ -269,8 +269,10 @@ private:
         std::string text;
         if (ui::ReadWholeFile(textFile, 1 << 20, text) != ui::ReadStatus::Ok)
             return BadArguments(T("cli.error.file_read", {textFile}), false);
-        MacroTextError error;
-        const auto parsed = ParseMacroText(text, error);
+        // Windows editors and PowerShell's redirection write a byte-order mark, or UTF-16.
+        const std::optional<std::string> utf8 = MacroTextFromFileBytes(text);
+        MacroTextError error{0, "the text is neither UTF-8 nor whole UTF-16"};
+        const auto parsed = utf8 ? ParseMacroText(*utf8, error) : std::nullopt;
         if (!parsed) return BadArguments(T("cli.error.text", {textFile, std::to_string(error.line), error.message}), false);
         const SerializedMacros out = SerializeMacroRecords(MacroLayoutOf(parsed->layout), parsed->macros);
         if (!out.ok)

@@ -80,8 +80,8 @@ halvoren::MacroEditorSkin EditorSkin() {
 // the editor goes with its window.
 class KeyboardMacroEditor : public halvoren::MacroFilePage {
 public:
-    KeyboardMacroEditor(ui::CPaintManagerUI* pm, ManagerHost& host, halvoren::MacroList& library)
-        : MacroFilePage(pm, WrenLayout(), EditorSkin(), host, library) {}
+    KeyboardMacroEditor(ui::CPaintManagerUI* pm, ManagerHost& host, halvoren::MacroList& library, const bool& notWhole)
+        : MacroFilePage(pm, WrenLayout(), EditorSkin(), host, library, notWhole) {}
 
 protected:
     void BeginCapture() override {
@@ -131,7 +131,7 @@ public:
 
     ui::CControlUI* CreateControl(const std::string& className) override {
         if (ui::EqualsNoCase(className, "KeyboardMacroEditor")) {
-            editor_ = new KeyboardMacroEditor(&m_pm, host_, state_.library);
+            editor_ = new KeyboardMacroEditor(&m_pm, host_, state_.library, state_.libraryNotWhole);
             return editor_;
         }
         return WindowImplBase::CreateControl(className);
@@ -159,7 +159,7 @@ public:
     void OnFinalMessage(ui::NativeHandle hwnd) override {
         WindowImplBase::OnFinalMessage(hwnd);
         if (g_current == this) g_current = nullptr;
-        delete this;
+        DeleteWhenHandled();
     }
 
 private:
@@ -191,8 +191,12 @@ void LoadKeyboardMacroLibrary(KeyboardState& state) {
     const halvoren::MacroStore store = halvoren::ProgramMacroStore(MacroFolder());
     halvoren::MacroList loaded;
     const halvoren::MacroFileResult result = store.LoadMacroFile(WrenLayout(), loaded);
-    if (!result.Read()) ui::DebugLog("keyboard macros: " + result.path + ": " + halvoren::MacroFileStatusTextId(result.status));
-    state.library = std::move(loaded); // an unreadable library starts empty
+    if (!result.IsOk() && result.status != halvoren::MacroFileStatus::Missing)
+        ui::DebugLog("keyboard macros: " + result.path + ": " + halvoren::MacroFileStatusTextId(result.status));
+    // An unreadable library starts empty, a cut one with what was read; neither is saved
+    // over its file, which keeps what could not be read.
+    state.library = std::move(loaded);
+    state.libraryNotWhole = result.NotWhole();
 }
 
 } // namespace keyboard

@@ -15,7 +15,9 @@ void OpenKeyboardMacroManager(ui::NativeHandle owner, KeyboardState& state);
 ui::CWindowWnd* KeyboardMacroManagerWindow();
 
 // Reads the library from the macro folder (the copy beside the program when the user has
-// none yet); an unreadable file leaves an empty library. The page calls it when it is built.
+// none yet); an unreadable file leaves an empty library, and a file not read whole is never
+// saved over (the manager says so when a change cannot be saved). The page calls it when
+// it is built.
 void LoadKeyboardMacroLibrary(KeyboardState& state);
 
 } // namespace keyboard

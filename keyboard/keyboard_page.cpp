@@ -184,7 +184,7 @@ bool CDialogKeySetting::OnClick(const std::string& name) {
     } else if (upper == "SAVE_DATA_WREN") {
         SaveImageAs();
     } else if (upper == "IMPORT_DATA_WREN") {
-        const std::string path = platform::AskOpenFile();
+        const std::string path = platform::AskOpenFile(owner_ ? owner_->GetHWND() : nullptr);
         if (!path.empty()) LoadImageFrom(path, {halvoren::BackupReason::KeyboardImage, ui::FileNameOf(path)});
     } else {
         return false;

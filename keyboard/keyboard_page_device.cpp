@@ -132,7 +132,7 @@ void CDialogKeySetting::RestoreBackup() {
 }
 
 void CDialogKeySetting::SaveImageAs() {
-    const std::string path = platform::AskSaveFile();
+    const std::string path = platform::AskSaveFile(owner_ ? owner_->GetHWND() : nullptr);
     if (path.empty()) return;
     {
         std::lock_guard lock(jobMutex_);

@@ -84,6 +84,8 @@ struct KeyboardState {
     std::vector<Combination> combinations;  // entry k is code 0xE0 + k
     std::vector<DeviceMacro> deviceMacros;  // entry i is the keyboard's macro i
     halvoren::MacroList library;            // the user's keyboard macros
+    // The library's file was not read whole (cut or unreadable): it is never saved over.
+    bool libraryNotWhole = false;
 };
 
 // The process's keyboard state.

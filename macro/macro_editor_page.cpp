@@ -299,16 +299,21 @@ void MacroEditorPage::LoadCollectionsOnce() {
     c.loaded = true;
     MacroStore& store = host_.Store();
     const MacroFileResult file = store.LoadMacroFile(layout_, c.fileList);
+    c.fileNotWhole = file.NotWhole();
     // A first run has no macro file yet: that is no news for the user.
     if (file.status != MacroFileStatus::Missing) TellStoreProblem(file);
-    const MacroFileResult folder = store.LoadMacroFolder(layout_, c.folder);
+    const MacroFileResult folder = store.LoadMacroFolder(layout_, c.folder, &c.folderNotWhole);
     if (folder.status != MacroFileStatus::Missing) TellStoreProblem(folder);
     LinkToDevice();
 }
 
 void MacroEditorPage::LinkToDevice() {
-    LinkMacrosToDevice(MacroCollectionsOf(layout_.variant), [this](const std::u16string& name) { return host_.DeviceIdFor(name); });
+    // The files are read once: they are matched with what the device holds by name.
+    LinkMacrosToDevice(MacroCollectionsOf(layout_.variant), [this](const std::u16string& name) { return host_.DeviceIdFor(name); },
+                       true);
 }
+
+void* MacroEditorPage::OwnerWindow() const { return WindowOf(pm_); }
 
 platform::FileDialogOptions MacroEditorPage::HexFileDialog() {
     platform::FileDialogOptions o;
@@ -322,7 +327,7 @@ void MacroEditorPage::ExportSelectedMacro() {
     MacroRecord* macro = SelectedMacro();
     if (!macro) return;
     const MacroRecord copy = *macro; // the dialog runs a modal loop
-    const std::string path = platform::AskSaveFile(HexFileDialog());
+    const std::string path = platform::AskSaveFile(OwnerWindow(), HexFileDialog());
     if (path.empty()) return;
     TellStoreProblem(host_.Store().ExportMacro(layout_, copy, path));
 }

@@ -111,8 +111,11 @@ protected:
     // Reads the variant's macro file and folder the first time any editor of the variant
     // is built, telling the user what could not be read.
     void LoadCollectionsOnce();
-    // Links every macro of the variant to the device macro of the same name.
+    // Links every macro of the variant to the device macro of the same name (when the files
+    // are first read).
     void LinkToDevice();
+    // The window the editor's dialogs belong to.
+    void* OwnerWindow() const; // an HWND
     // The open and save dialogs of macro files ("*.hex").
     static platform::FileDialogOptions HexFileDialog();
     // Writes the selected macro alone to a file the user chooses.

@@ -228,4 +228,48 @@ std::optional<std::u16string> MacroUtf16(std::string_view s) {
     return out;
 }
 
+namespace {
+
+// The upper case of a letter as Windows compares file names, for the alphabets users of the
+// program's languages name files in; any other unit is its own.
+char16_t UpperForFileNames(char16_t c) {
+    if (c >= u'a' && c <= u'z') return static_cast<char16_t>(c - 0x20);
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 0x20); // Latin-1
+    if (c == 0xFF) return 0x178;
+    // Latin Extended-A: pairs of upper and lower case, the upper one first.
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return static_cast<char16_t>(c & ~1u);
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return static_cast<char16_t>(c % 2 ? c : c - 1);
+    if (c >= 0x3B1 && c <= 0x3C9 && c != 0x3C2) return static_cast<char16_t>(c - 0x20); // Greek
+    if (c >= 0x430 && c <= 0x44F) return static_cast<char16_t>(c - 0x20);                // Cyrillic
+    if (c >= 0x450 && c <= 0x45F) return static_cast<char16_t>(c - 0x50);
+    return c;
+}
+
+constexpr std::string_view kHex = ".hex";
+
+bool EndsWithHex(std::string_view name) {
+    return name.size() >= kHex.size() && SameFileName(name.substr(name.size() - kHex.size()), kHex);
+}
+
+} // namespace
+
+bool SameFileName(std::string_view a, std::string_view b) {
+    const std::optional<std::u16string> wa = MacroUtf16(a), wb = MacroUtf16(b);
+    if (!wa || !wb) return a == b;
+    if (wa->size() != wb->size()) return false;
+    for (std::size_t i = 0; i < wa->size(); ++i)
+        if (UpperForFileNames((*wa)[i]) != UpperForFileNames((*wb)[i])) return false;
+    return true;
+}
+
+std::string MacroFolderKeyFor(std::string_view fileName) {
+    std::string_view stem = fileName;
+    if (const std::size_t dot = stem.rfind('.'); dot != std::string_view::npos && dot > 0) stem = stem.substr(0, dot);
+    return std::string(stem) + std::string(kHex);
+}
+
+std::string MacroFolderShownName(std::string_view key) {
+    return std::string(EndsWithHex(key) && key.size() > kHex.size() ? key.substr(0, key.size() - kHex.size()) : key);
+}
+
 } // namespace halvoren

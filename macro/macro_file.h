@@ -57,6 +57,16 @@ std::optional<MacroRecord> ParseSingleImport(const MacroLayout& layout, std::spa
 // ("macro.file.<word>"), nothing when the name is fine.
 std::optional<std::string> MacroFileNameProblem(std::u16string_view name);
 
+// Whether two file names (UTF-8) name the same file where names ignore case, as on
+// Windows: letters of the Latin, Greek and Cyrillic alphabets match in either case, other
+// characters only themselves.
+bool SameFileName(std::string_view a, std::string_view b);
+// The key a file imported into the macro folder is kept under: its name with ".hex" in
+// place of its own extension (the folder lists only ".hex" files, in any case).
+std::string MacroFolderKeyFor(std::string_view fileName);
+// A key as the folder tree shows it: without its ".hex", whatever its case.
+std::string MacroFolderShownName(std::string_view key);
+
 // UTF-16 <-> UTF-8 for names and paths; nothing when the text is not valid (unpaired
 // surrogates, bad UTF-8).
 std::optional<std::string> MacroUtf8(std::u16string_view text);

@@ -12,20 +12,17 @@
 namespace halvoren {
 
 MacroFilePage::MacroFilePage(ui::CPaintManagerUI* pm, Variant variant, MacroEditorHost& host)
-    : MacroEditorPage(pm, variant, host, false), list_(MacroCollectionsOf(variant).fileList) {
+    : MacroEditorPage(pm, variant, host, false), list_(MacroCollectionsOf(variant).fileList),
+      notWhole_(MacroCollectionsOf(variant).fileNotWhole) {
     MacroCollectionsOf(variant).folderMode = false;
     LoadCollectionsOnce();
     FillNames();
 }
 
 MacroFilePage::MacroFilePage(ui::CPaintManagerUI* pm, const MacroLayout& layout, MacroEditorSkin skin,
-                             MacroEditorHost& host, MacroList& list)
-    : MacroEditorPage(pm, layout, std::move(skin), host), list_(list) {
+                             MacroEditorHost& host, MacroList& list, const bool& notWhole)
+    : MacroEditorPage(pm, layout, std::move(skin), host), list_(list), notWhole_(notWhole) {
     FillNames();
-}
-
-void MacroFilePage::LinkListToDevice() {
-    for (MacroRecord& m : list_) m.deviceId = Host().DeviceIdFor(m.name);
 }
 
 void MacroFilePage::FillNames() {
@@ -51,6 +48,15 @@ bool MacroFilePage::NameTaken(const std::u16string& name) const {
 }
 
 bool MacroFilePage::SaveList() {
+    if (notWhole_) {
+        // The list holds only what could be read: the changes stay in memory (the user can
+        // export them) and the file keeps everything it holds.
+        MacroFileResult refused;
+        refused.status = MacroFileStatus::NotReadWhole;
+        refused.path = Host().Store().MacroFilePath(Layout());
+        TellStoreProblem(refused);
+        return false;
+    }
     const MacroFileResult result = Host().Store().SaveMacroFile(Layout(), list_);
     TellStoreProblem(result);
     return result.IsOk();
@@ -76,8 +82,7 @@ void MacroFilePage::NewMacro() {
     if (!name) return;
     MacroRecord m;
     m.name = *name;
-    m.data = EmptyMacroData(Layout().family);
-    m.deviceId = Host().DeviceIdFor(m.name);
+    m.data = EmptyMacroData(Layout().family); // not on the device, whatever the device's macros are called
     list_.push_back(std::move(m));
     FillNames();
     Names()->SelectItem(static_cast<int>(list_.size()) - 1);
@@ -112,13 +117,13 @@ void MacroFilePage::DeleteMacro() {
 }
 
 void MacroFilePage::ExportList() {
-    const std::string path = platform::AskSaveFile(HexFileDialog());
+    const std::string path = platform::AskSaveFile(OwnerWindow(), HexFileDialog());
     if (path.empty()) return;
     TellStoreProblem(Host().Store().SaveMacroFile(Layout(), list_, path, false));
 }
 
 void MacroFilePage::ImportList() {
-    const std::string path = platform::AskOpenFile(HexFileDialog());
+    const std::string path = platform::AskOpenFile(OwnerWindow(), HexFileDialog());
     if (path.empty()) return;
     MacroList loaded;
     const MacroFileResult result = Host().Store().LoadMacroFile(Layout(), path, true, loaded);
@@ -126,8 +131,12 @@ void MacroFilePage::ImportList() {
         TellStoreProblem(result);
         return;
     }
-    list_ = std::move(loaded);
-    LinkListToDevice();
+    if (loaded.empty()) {
+        // A file without a whole record would empty the list and its file: refused.
+        Host().Tell(MacroFileStatusTextId(MacroFileStatus::NoRecord), path);
+        return;
+    }
+    list_ = std::move(loaded); // not on the device: the user links a macro by giving it to a key
     FillNames();
     ClearSteps();
     SaveList();
@@ -135,12 +144,11 @@ void MacroFilePage::ImportList() {
 }
 
 void MacroFilePage::ImportMacro() {
-    const std::string path = platform::AskOpenFile(HexFileDialog());
+    const std::string path = platform::AskOpenFile(OwnerWindow(), HexFileDialog());
     if (path.empty()) return;
     const std::size_t before = list_.size();
     const MacroFileResult result = Host().Store().ImportMacro(Layout(), list_, path);
     if (list_.size() != before) {
-        LinkListToDevice();
         FillNames();
         SaveList();
     }

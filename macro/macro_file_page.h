@@ -13,9 +13,10 @@ public:
     MacroRecord* SelectedMacro() override;
 
 protected:
-    // An editor over a list kept elsewhere (read before, saved to the layout's macro file).
+    // An editor over a list kept elsewhere (read before, saved to the layout's macro file
+    // unless notWhole says that file was not read whole).
     MacroFilePage(ui::CPaintManagerUI* pm, const MacroLayout& layout, MacroEditorSkin skin, MacroEditorHost& host,
-                  MacroList& list);
+                  MacroList& list, const bool& notWhole);
 
     void FillNames() override;
     bool SaveSelectedList() override;
@@ -31,9 +32,9 @@ private:
     void ImportList();
     void ImportMacro();
 
-    void LinkListToDevice();
 
     MacroList& list_;
+    const bool& notWhole_;
 };
 
 } // namespace halvoren

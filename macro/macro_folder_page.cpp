@@ -5,6 +5,7 @@
 #include "macro/macro_edit_dialog.h"
 #include "macro/macro_store.h"
 #include "platform/file_dialog.h"
+#include "ui/core/file_util.h"
 #include "ui/core/markup.h"
 #include "ui/core/tree.h"
 #include "ui/core/utf8.h"
@@ -14,16 +15,7 @@ namespace {
 
 constexpr std::string_view kExtension = ".hex";
 
-std::string ShownName(const std::string& key) {
-    return key.size() > kExtension.size() && key.compare(key.size() - kExtension.size(), kExtension.size(), kExtension) == 0
-               ? key.substr(0, key.size() - kExtension.size())
-               : key;
-}
-
-std::string FileNameOf(const std::string& path) {
-    const std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+std::string ShownName(const std::string& key) { return MacroFolderShownName(key); }
 
 
 } // namespace
@@ -103,6 +95,14 @@ bool MacroFolderPage::NameTaken(const std::u16string& name) const {
 }
 
 bool MacroFolderPage::SaveFile(const std::string& key) {
+    if (macros_.folderNotWhole.count(key)) {
+        // Only part of that file could be read: it keeps everything it holds.
+        MacroFileResult refused;
+        refused.status = MacroFileStatus::NotReadWhole;
+        refused.path = ui::JoinPath(Host().Store().UserSubfolder(Layout()), key);
+        TellStoreProblem(refused);
+        return false;
+    }
     const MacroFileResult result = Host().Store().SaveMacroFolderFile(Layout(), macros_.folder, key);
     TellStoreProblem(result);
     return result.IsOk();
@@ -138,8 +138,11 @@ std::optional<std::string> MacroFolderPage::AskFileKey(StepDialogMode mode, cons
     }
     const std::string key = result.text + std::string(kExtension);
     if (key == currentKey) return std::nullopt;
-    if (macros_.folder.count(key)) {
-        // Renaming onto another file would throw that file's macros away.
+    // Windows names ignore case: "games" is the file "Games.hex". A new file or a rename
+    // onto another file of that name would throw that file's macros away; a rename that
+    // changes only the case of its own name is fine.
+    const auto taken = Host().Store().FolderFileNamed(Layout(), macros_.folder, key);
+    if (taken && (currentKey.empty() || !SameFileName(*taken, currentKey))) {
         Host().Tell(MacroFileStatusTextId(MacroFileStatus::Exists), result.text);
         return std::nullopt;
     }
@@ -165,8 +168,7 @@ void MacroFolderPage::NewMacro() {
     if (!name) return;
     MacroList& list = macros_.folder[key];
     MacroRecord m;
-    m.name = *name;
-    m.deviceId = Host().DeviceIdFor(m.name);
+    m.name = *name; // not on the device, whatever the device's macros are called
     list.push_back(std::move(m));
     collapsed_.erase(key);
     Refill(key, static_cast<int>(list.size()) - 1);
@@ -197,6 +199,7 @@ void MacroFolderPage::Rename() {
         return;
     }
     if (collapsed_.erase(oldKey)) collapsed_.insert(*newKey);
+    if (macros_.folderNotWhole.erase(oldKey)) macros_.folderNotWhole.insert(*newKey); // the file moved whole
     Refill(*newKey, -1);
 }
 
@@ -227,36 +230,56 @@ void MacroFolderPage::Delete() {
     }
     for (const MacroRecord& m : removed) Host().RemoveFromDevice(m);
     collapsed_.erase(key);
+    macros_.folderNotWhole.erase(key);
     Refill({}, -1);
 }
 
 void MacroFolderPage::ExportFile() {
     const std::string key = SelectedFileKey();
     if (key.empty()) return;
-    const std::string path = platform::AskSaveFile(HexFileDialog());
+    const std::string path = platform::AskSaveFile(OwnerWindow(), HexFileDialog());
     if (path.empty()) return;
     TellStoreProblem(Host().Store().SaveMacroFile(Layout(), macros_.folder[key], path, false));
 }
 
 void MacroFolderPage::ImportFile() {
     const std::string selected = SelectedFileKey();
-    const std::string path = platform::AskOpenFile(HexFileDialog());
+    const std::string path = platform::AskOpenFile(OwnerWindow(), HexFileDialog());
     if (path.empty()) return;
-    // Into the selected file, or into a file of the imported file's name.
+    // Into the selected file, or into a file of the imported file's name, kept as ".hex"
+    // so that the next start lists it.
     std::string key = selected;
     if (key.empty()) {
-        key = FileNameOf(path);
+        key = MacroFolderKeyFor(ui::FileNameOf(path));
         if (const auto problem = MacroFileNameProblem(ui::utf8::ToUtf16(key))) {
             Host().Tell(*problem, key);
             return;
         }
+        // A file of that name in another case is the same file on Windows: the records go
+        // to its end, as into any file of that name. One the folder could not read is
+        // never written over.
+        if (const auto same = Host().Store().FolderFileNamed(Layout(), macros_.folder, key)) {
+            if (!macros_.folder.count(*same)) {
+                Host().Tell(MacroFileStatusTextId(MacroFileStatus::Exists), *same);
+                return;
+            }
+            key = *same;
+        }
     }
-    const MacroFileResult result = Host().Store().ReadMacroFolderFile(Layout(), macros_.folder, key, path);
+    MacroFolderMap read;
+    const MacroFileResult result = Host().Store().ReadMacroFolderFile(Layout(), read, key, path);
     if (!result.Read()) {
         TellStoreProblem(result);
         return;
     }
-    LinkToDevice();
+    MacroList& records = read[key];
+    if (records.empty()) {
+        // Nothing to import: no file is made or changed for it.
+        Host().Tell(MacroFileStatusTextId(MacroFileStatus::NoRecord), path);
+        return;
+    }
+    MacroList& entry = macros_.folder[key];
+    entry.insert(entry.end(), std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
     Refill(key, -1);
     SaveFile(key);
     TellStoreProblem(result);
@@ -265,13 +288,12 @@ void MacroFolderPage::ImportFile() {
 void MacroFolderPage::ImportMacro() {
     const std::string key = SelectedFileKey();
     if (key.empty()) return;
-    const std::string path = platform::AskOpenFile(HexFileDialog());
+    const std::string path = platform::AskOpenFile(OwnerWindow(), HexFileDialog());
     if (path.empty()) return;
     MacroList& list = macros_.folder[key];
     const std::size_t before = list.size();
     const MacroFileResult result = Host().Store().ImportMacro(Layout(), list, path);
     if (list.size() != before) {
-        LinkToDevice();
         Refill(key, static_cast<int>(list.size()) - 1);
         SaveFile(key);
     }

@@ -21,6 +21,7 @@ std::string MacroFileStatusTextId(MacroFileStatus status) {
     case MacroFileStatus::Exists: return "macro.file.exists";
     case MacroFileStatus::DeleteFailed: return "macro.file.deletefailed";
     case MacroFileStatus::FolderFailed: return "macro.file.folderfailed";
+    case MacroFileStatus::NotReadWhole: return "macro.file.notwhole";
     }
     return {};
 }
@@ -102,9 +103,10 @@ std::string MacroStore::DefaultSubfolder(const MacroLayout& layout) const {
 
 MacroFileResult MacroStore::LoadMacroFile(const MacroLayout& layout, const std::string& name, bool fullPath,
                                           MacroList& list) const {
-    std::string path = fullPath ? name : ui::JoinPath(macroFolder_, name);
-    if (!fullPath && !ui::FileExists(path)) path = ui::JoinPath(programFolder_, name);
-    const FileBytes f = ReadMacroBytes(path);
+    FileBytes f = ReadMacroBytes(fullPath ? name : ui::JoinPath(macroFolder_, name));
+    // Only when nothing is there: a user file that cannot be read is no reason to take the
+    // defaults (a save would then replace it).
+    if (!fullPath && f.result.status == MacroFileStatus::Missing) f = ReadMacroBytes(ui::JoinPath(programFolder_, name));
     if (!f.result.Read()) return f.result;
     list = ParseMacroRecords(layout, f.span());
     return f.result;
@@ -151,13 +153,18 @@ MacroFileResult MacroStore::ReadMacroFolderFile(const MacroLayout& layout, Macro
     return f.result;
 }
 
-MacroFileResult MacroStore::LoadMacroFolder(const MacroLayout& layout, MacroFolderMap& map) const {
+MacroFileResult MacroStore::LoadMacroFolder(const MacroLayout& layout, MacroFolderMap& map,
+                                            std::set<std::string>* notWhole) const {
     map.clear();
     MacroFileResult first;
+    const auto read = [&](const std::string& name, const std::string& path) {
+        const MacroFileResult r = ReadMacroFolderFile(layout, map, name, path);
+        if (notWhole && r.NotWhole()) notWhole->insert(name);
+        KeepFirstProblem(first, r);
+    };
     const std::string user = UserSubfolder(layout);
     if (ui::FolderExists(user)) {
-        for (const std::string& name : ListMacroFiles(user))
-            KeepFirstProblem(first, ReadMacroFolderFile(layout, map, name, ui::JoinPath(user, name)));
+        for (const std::string& name : ListMacroFiles(user)) read(name, ui::JoinPath(user, name));
         return first;
     }
     // First use: the user's folder starts as a copy of the defaults beside the program.
@@ -169,7 +176,7 @@ MacroFileResult MacroStore::LoadMacroFolder(const MacroLayout& layout, MacroFold
         const std::string to = ui::JoinPath(user, name);
         const bool copied = created && ui::CopyFileIfAbsent(from, to) != ui::CopyResult::Failed;
         if (created && !copied) KeepFirstProblem(first, Result(MacroFileStatus::WriteFailed, to));
-        KeepFirstProblem(first, ReadMacroFolderFile(layout, map, name, copied ? to : from));
+        read(name, copied ? to : from);
     }
     return first;
 }
@@ -201,7 +208,9 @@ MacroFileResult MacroStore::RenameMacroFolderFile(const MacroLayout& layout, Mac
     const std::string from = ui::JoinPath(user, oldKey);
     const std::string to = ui::JoinPath(user, newKey);
     if (oldKey == newKey) return Result(MacroFileStatus::Ok, to);
-    if (map.count(newKey)) return Result(MacroFileStatus::Exists, to);
+    // A change of case only is the same file; any other file of that name is not replaced.
+    if (const auto taken = FolderFileNamed(layout, map, newKey); taken && !SameFileName(*taken, oldKey))
+        return Result(MacroFileStatus::Exists, to);
 
     if (ui::FileExists(from)) {
         // RenameFile never replaces a file: a taken name is refused, not overwritten.
@@ -221,6 +230,15 @@ MacroFileResult MacroStore::RenameMacroFolderFile(const MacroLayout& layout, Mac
         map.insert(std::move(node));
     }
     return Result(MacroFileStatus::Ok, to);
+}
+
+std::optional<std::string> MacroStore::FolderFileNamed(const MacroLayout& layout, const MacroFolderMap& map,
+                                                       const std::string& key) const {
+    for (const auto& [entry, list] : map)
+        if (SameFileName(entry, key)) return entry;
+    for (const std::string& file : ListMacroFiles(UserSubfolder(layout)))
+        if (SameFileName(file, key)) return file;
+    return std::nullopt;
 }
 
 std::vector<std::string> MacroStore::ListMacroFiles(const std::string& folder) const {

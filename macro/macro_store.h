@@ -7,6 +7,8 @@
 // leaves the previous file as it was.
 #pragma once
 
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,7 @@ enum class MacroFileStatus {
     Exists,        // a rename whose new name is taken: nothing was renamed
     DeleteFailed,  // the file could not be deleted
     FolderFailed,  // the subfolder could not be created
+    NotReadWhole,  // a save over a file that was not read whole: refused, the file is unchanged
 };
 
 struct MacroFileResult {
@@ -37,6 +40,9 @@ struct MacroFileResult {
     // Ok and Truncated: the macros were read (Truncated: from the first part of the file).
     bool Read() const { return status == MacroFileStatus::Ok || status == MacroFileStatus::Truncated; }
     bool IsOk() const { return status == MacroFileStatus::Ok; }
+    // A file cut at the read limit, or there but unreadable, was not read whole: saving what
+    // was read over it would destroy the rest, so such a file is never saved over.
+    bool NotWhole() const { return status == MacroFileStatus::Truncated || status == MacroFileStatus::Unreadable; }
 };
 
 // The text id of a status for the user ("macro.file.<word>"); empty for Ok.
@@ -56,9 +62,10 @@ public:
     std::string DefaultSubfolder(const MacroLayout& layout) const;
 
     // Replaces list with the macros of a file. fullPath false: name is a bare file name in
-    // the macro folder; when no file is there, the program folder's file of that name is
-    // read. fullPath true: name is the path. A missing or unreadable file leaves list as it
-    // was; a file longer than kMacroFileBufferBytes is read up to it (Truncated).
+    // the macro folder; when nothing is there (a file there that cannot be read is reported,
+    // not passed over), the program folder's file of that name is read. fullPath true: name
+    // is the path. A missing or unreadable file leaves list as it was; a file longer than
+    // kMacroFileBufferBytes is read up to it (Truncated).
     MacroFileResult LoadMacroFile(const MacroLayout& layout, const std::string& name, bool fullPath,
                                   MacroList& list) const;
     // The layout's own macro file (name = layout.fileName, in the macro folder).
@@ -81,8 +88,10 @@ public:
     // Replaces map with the files of the user's subfolder (macro folder + layout.subfolder).
     // On first use (no such folder) the folder is created and the program folder's default
     // files of the subfolder are copied into it (never over an existing file) and read.
-    // Returns the first problem met (the files that could be read are in the map).
-    MacroFileResult LoadMacroFolder(const MacroLayout& layout, MacroFolderMap& map) const;
+    // Returns the first problem met (the files that could be read are in the map); the keys
+    // of files not read whole go into notWhole, when given.
+    MacroFileResult LoadMacroFolder(const MacroLayout& layout, MacroFolderMap& map,
+                                    std::set<std::string>* notWhole = nullptr) const;
     // Appends the macros of the file at fullPath to the entry key (creating it).
     MacroFileResult ReadMacroFolderFile(const MacroLayout& layout, MacroFolderMap& map, const std::string& key,
                                         const std::string& fullPath) const;
@@ -94,10 +103,16 @@ public:
     // the map. A file already missing counts as deleted.
     MacroFileResult DeleteMacroFolderFile(const MacroLayout& layout, MacroFolderMap& map, const std::string& key) const;
     // Renames the file of oldKey to newKey and moves the map entry. Refused (Exists) when
-    // newKey is an entry of the map or a file of the subfolder: nothing is replaced. Names
-    // are UTF-8 and stay so on disk (Windows gets them as UTF-16).
+    // newKey names another entry of the map or another file of the subfolder, ignoring case
+    // as Windows does: nothing is replaced. Names are UTF-8 and stay so on disk (Windows
+    // gets them as UTF-16).
     MacroFileResult RenameMacroFolderFile(const MacroLayout& layout, MacroFolderMap& map, const std::string& oldKey,
                                           const std::string& newKey) const;
+
+    // The entry of the map, or else the file of the user's subfolder, that names the same
+    // file as key where names ignore case (Windows): "Games.hex" for "games.hex".
+    std::optional<std::string> FolderFileNamed(const MacroLayout& layout, const MacroFolderMap& map,
+                                               const std::string& key) const;
 
     // The "*.hex" files of a folder (names only, sorted; the extension ignores case).
     std::vector<std::string> ListMacroFiles(const std::string& folder) const;

@@ -291,6 +291,21 @@ std::string MacroFileToText(const MacroLayout& layout, const MacroList& macros, 
     return text;
 }
 
+std::optional<std::string> MacroTextFromFileBytes(std::string_view bytes) {
+    const auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
+    if (starts("\xEF\xBB\xBF")) return std::string(bytes.substr(3));
+    const bool little = starts("\xFF\xFE"), big = starts("\xFE\xFF");
+    if (!little && !big) return std::string(bytes);
+    if (bytes.size() % 2) return std::nullopt; // half a unit at the end
+    std::u16string units;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const auto lo = static_cast<unsigned char>(bytes[little ? i : i + 1]);
+        const auto hi = static_cast<unsigned char>(bytes[little ? i + 1 : i]);
+        units.push_back(static_cast<char16_t>(hi << 8 | lo));
+    }
+    return MacroUtf8(units);
+}
+
 std::optional<MacroText> ParseMacroText(std::string_view text, MacroTextError& error) {
     const auto fail = [&error](int at, std::string message) {
         error = {at, std::move(message)};

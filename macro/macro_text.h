@@ -43,6 +43,11 @@ struct MacroTextError {
     std::string message;
 };
 
+// The text of a file as UTF-8, whatever Windows tools wrote it as: UTF-8 with or without a
+// byte-order mark, or UTF-16 (little or big endian) with its mark, as Notepad's "Unicode"
+// and PowerShell's redirection write. Nothing when UTF-16 text is broken.
+std::optional<std::string> MacroTextFromFileBytes(std::string_view bytes);
+
 // Reads the text back; on an error, nothing is returned and error says which line and why.
 // Each macro's steps are encoded for the layout's device and must fit its data field.
 std::optional<MacroText> ParseMacroText(std::string_view text, MacroTextError& error);

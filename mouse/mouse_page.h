@@ -18,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -165,6 +166,9 @@ protected:
     void ShowKeyChoice(int keyIndex, const halvoren::KeyEditChoice& choice);
     // UI thread, when no job runs: the device's macro names and ids as the editor links by.
     void TakeDeviceMacroNames();
+    // The user gave the macro of this name to a key (which stores it in the device): the
+    // files' macros of that name follow the device's from the next TakeDeviceMacroNames on.
+    void LinkByUser(const std::u16string& name) { linkedByUser_.insert(name); }
     // The device's macro names and ids as the last TakeDeviceMacroNames found them.
     const std::vector<std::pair<std::u16string, int>>& DeviceMacroNames() const { return deviceMacroNames_; }
 
@@ -236,6 +240,11 @@ private:
     FireKeyPage* fireEditor_ = nullptr;
     std::atomic<int> stripEffect_{-1};
     std::vector<std::pair<std::u16string, int>> deviceMacroNames_;
+    // The files' macros were matched with the device's since it connected (UI thread).
+    bool macrosMatched_ = false;
+    // Macros the user gave to a key since the last read: the device stores them under these
+    // names, and the files' macros of these names follow them from the next read on.
+    std::set<std::u16string> linkedByUser_;
     std::unique_ptr<halvoren::MacroStore> macroStore_;
 
     const MousePageDescription& d_;

@@ -342,7 +342,7 @@ void MousePage::PickStageColour(int stage) {
 }
 
 void MousePage::SaveToFile() {
-    const std::string path = platform::AskSaveFile();
+    const std::string path = platform::AskSaveFile(owner_ ? owner_->GetHWND() : nullptr);
     if (path.empty()) return;
     {
         std::lock_guard lock(jobInputsMutex_);
@@ -352,7 +352,7 @@ void MousePage::SaveToFile() {
 }
 
 void MousePage::ImportFromFile() {
-    const std::string path = platform::AskOpenFile();
+    const std::string path = platform::AskOpenFile(owner_ ? owner_->GetHWND() : nullptr);
     if (path.empty()) return;
     // Only a whole configuration image may reach the device; anything else is refused
     // here, where the user can be told.

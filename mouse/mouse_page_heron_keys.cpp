@@ -22,6 +22,7 @@ std::optional<halvoren::KeyAssignment> HeronFamilyPage::PlaceChosenMacro(const h
         return std::nullopt;
     }
     MarkPending(true);
+    LinkByUser(macro.name);
     TakeDeviceMacroNames();
     return halvoren::keyedit::HeronMacroResult(address, macro.data.empty() ? 0 : macro.data[0]);
 }

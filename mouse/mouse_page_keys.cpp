@@ -80,7 +80,10 @@ void MousePage::OpenKeyEdit(int keyIndex) {
     if (state_.activeProfile == profile) ShowKeyChoice(keyIndex, *choice);
 
     KeyEditJob job{profile, keyIndex, choice->assignment, std::nullopt, std::nullopt};
-    if (choice->macro) job.macro = KeyEditJob::Macro{choice->macro->name, choice->macro->data, choice->macro->deviceId};
+    if (choice->macro) {
+        job.macro = KeyEditJob::Macro{choice->macro->name, choice->macro->data, choice->macro->deviceId};
+        LinkByUser(choice->macro->name); // the job stores it when the mouse lacks it
+    }
     if (choice->ledSwitch) job.ledSwitch = *choice->ledSwitch;
     {
         std::lock_guard lock(jobInputsMutex_);

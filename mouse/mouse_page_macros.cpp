@@ -174,8 +174,13 @@ bool MousePage::RunFireSaves(TernFamilyDevice& device) {
 void MousePage::TakeDeviceMacroNames() {
     deviceMacroNames_.clear();
     for (const DeviceMacro& m : state_.macros) deviceMacroNames_.emplace_back(m.name, m.id);
+    const bool connectedNow = connected == 1;
+    const bool firstReadSinceConnect = connectedNow && !macrosMatched_;
+    macrosMatched_ = connectedNow;
     halvoren::LinkMacrosToDevice(halvoren::MacroCollectionsOf(d_.variant),
-                                 [this](const std::u16string& name) { return DeviceIdFor(name); });
+                                 [this](const std::u16string& name) { return DeviceIdFor(name); }, firstReadSinceConnect,
+                                 linkedByUser_);
+    linkedByUser_.clear();
 }
 
 } // namespace mouse

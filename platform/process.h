@@ -10,11 +10,14 @@ namespace platform {
 // Full path of the running executable, and its folder with a trailing separator.
 std::string ProgramPath();
 std::string ProgramFolder();
-// True when a top-level window of this class exists (class names ignore case).
-bool TopLevelWindowExists(std::string_view windowClass);
+// Claims the program's place in the user's session for the life of the process (a named
+// mutex, which two starts at the same moment cannot both create); false when another
+// process of the session has it, that is, when the program runs already.
+bool ClaimSingleInstance();
 // Asks the top-level window of this class to show itself (it may be hidden in the
-// notification area) with the ShowRequestMessage; false when there is none.
-bool AskWindowToShow(std::string_view windowClass);
+// notification area) with the ShowRequestMessage, waiting up to waitMs for the window to
+// exist (the program that has it may still be starting); false when none came.
+bool AskWindowToShow(std::string_view windowClass, unsigned waitMs);
 // The message of that request, registered once per session.
 std::uint32_t ShowRequestMessage();
 // Tells the top-level window of this class that another program changed what a device

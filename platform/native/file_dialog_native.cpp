@@ -5,9 +5,10 @@ namespace platform {
 
 namespace {
 
-std::string Answer(const char* kind) {
+std::string Answer(const char* kind, void* owner) {
     ScriptedFileDialogs& script = FileDialogScript();
     script.shown.emplace_back(kind);
+    script.owners.push_back(owner);
     if (script.answers.empty()) return {};
     std::string answer = std::move(script.answers.front());
     script.answers.pop_front();
@@ -21,7 +22,7 @@ ScriptedFileDialogs& FileDialogScript() {
     return script;
 }
 
-std::string AskSaveFile(const FileDialogOptions&) { return Answer("save"); }
-std::string AskOpenFile(const FileDialogOptions&) { return Answer("open"); }
+std::string AskSaveFile(void* owner, const FileDialogOptions&) { return Answer("save", owner); }
+std::string AskOpenFile(void* owner, const FileDialogOptions&) { return Answer("open", owner); }
 
 } // namespace platform

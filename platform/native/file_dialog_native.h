@@ -11,6 +11,7 @@ namespace platform {
 struct ScriptedFileDialogs {
     std::deque<std::string> answers; // taken one per dialog; none left: the user cancels
     std::vector<std::string> shown;  // "open" or "save", in order
+    std::vector<void*> owners;       // the window each was asked for
 };
 
 ScriptedFileDialogs& FileDialogScript();

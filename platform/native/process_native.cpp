@@ -8,8 +8,8 @@ namespace platform {
 
 std::string ProgramFolder() { return std::filesystem::current_path().string() + "/"; }
 std::string ProgramPath() { return ProgramFolder() + "Halvoren.exe"; }
-bool TopLevelWindowExists(std::string_view) { return false; }
-bool AskWindowToShow(std::string_view) { return false; }
+bool ClaimSingleInstance() { return true; }
+bool AskWindowToShow(std::string_view, unsigned) { return false; }
 std::uint32_t ShowRequestMessage() { return 0xC1A6; } // registered messages are 0xC000 and up
 bool TellWindowDeviceChanged(std::string_view, int) { return false; }
 std::uint32_t DeviceChangedMessage() { return 0xC1A7; }

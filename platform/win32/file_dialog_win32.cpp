@@ -19,7 +19,7 @@ DialogFunction DialogEntry(const char* name) {
     return reinterpret_cast<DialogFunction>(reinterpret_cast<void*>(GetProcAddress(module, name)));
 }
 
-std::string Run(const FileDialogOptions& options, bool save) {
+std::string Run(void* owner, const FileDialogOptions& options, bool save) {
     DialogFunction show = DialogEntry(save ? "GetSaveFileNameW" : "GetOpenFileNameW");
     if (!show) return {};
     // The filter is "name\0pattern\0\0".
@@ -33,7 +33,7 @@ std::string Run(const FileDialogOptions& options, bool save) {
     wchar_t path[MAX_PATH] = {};
     OPENFILENAMEW ofn{};
     ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = nullptr;
+    ofn.hwndOwner = static_cast<HWND>(owner);
     ofn.lpstrFilter = filter.c_str();
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = path;
@@ -52,7 +52,7 @@ std::string Run(const FileDialogOptions& options, bool save) {
 
 } // namespace
 
-std::string AskSaveFile(const FileDialogOptions& options) { return Run(options, true); }
-std::string AskOpenFile(const FileDialogOptions& options) { return Run(options, false); }
+std::string AskSaveFile(void* owner, const FileDialogOptions& options) { return Run(owner, options, true); }
+std::string AskOpenFile(void* owner, const FileDialogOptions& options) { return Run(owner, options, false); }
 
 } // namespace platform

@@ -23,8 +23,16 @@ std::string ProgramFolder() {
     return slash == std::string::npos ? ".\\" : path.substr(0, slash + 1);
 }
 
-bool TopLevelWindowExists(std::string_view windowClass) {
-    return FindWindowW(ui::win32::Widen(windowClass).c_str(), nullptr) != nullptr;
+bool ClaimSingleInstance() {
+    // Kept open until the process ends, when the system lets it go. In the session's
+    // namespace: another user's session runs its own program.
+    HANDLE mark = CreateMutexW(nullptr, FALSE, L"Local\\Halvoren.Program");
+    if (!mark) return true; // no way to tell: better a second program than none
+    if (GetLastError() == ERROR_ALREADY_EXISTS) {
+        CloseHandle(mark);
+        return false;
+    }
+    return true;
 }
 
 std::uint32_t ShowRequestMessage() {
@@ -32,8 +40,13 @@ std::uint32_t ShowRequestMessage() {
     return message;
 }
 
-bool AskWindowToShow(std::string_view windowClass) {
-    HWND window = FindWindowW(ui::win32::Widen(windowClass).c_str(), nullptr);
+bool AskWindowToShow(std::string_view windowClass, unsigned waitMs) {
+    const std::wstring name = ui::win32::Widen(windowClass);
+    HWND window = FindWindowW(name.c_str(), nullptr);
+    for (unsigned waited = 0; !window && waited < waitMs; waited += 50) {
+        Sleep(50);
+        window = FindWindowW(name.c_str(), nullptr);
+    }
     if (!window) return false;
     // The running program may bring its window to the front.
     DWORD pid = 0;

@@ -14,6 +14,9 @@ rm -rf "$backups"
 hv_start
 hv_wait_control tab_switch || fail "main window did not appear"
 hv_wait_field device_keyboard_page enabled 1 100 || fail "the keyboard page did not come alive"
+# The keyboard's own profile button: it no longer holds its defaults (a copy equal to the
+# newest one would not be taken again).
+devsim press wren profile 2 || fail "devsim press"
 devsim trace "$trace" || fail "devsim trace"
 hv_click reset_data_Wren || fail "no restore-defaults button"
 hv_wait_trace "$trace" '^Device_WriteEEpromData' || fail "the defaults were not written: $(tr '\n' ' ' < "$trace")"

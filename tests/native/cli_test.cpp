@@ -205,6 +205,28 @@ TEST_F(CliTest, AMacroFileRoundTripsThroughShowAndBuildForEveryLayout) {
     std::ofstream(File("odd.hex"), std::ios::binary) << std::string(2048, '\0');
     EXPECT_EQ(Run({"macro", "show", File("odd.hex")}), 2);
     EXPECT_EQ(Run({"macro", "show", File("odd.hex"), "--layout", "heron_driver"}), 0) << io.err;
+    // The text as Windows tools write it: with a UTF-8 byte-order mark (Notepad), in UTF-16
+    // with its mark and CR LF (PowerShell's redirection, Notepad's "Unicode"), little or big
+    // endian. Each builds the same file; broken UTF-16 is refused.
+    const std::string text = "layout tern\r\nmacro \"Jump\"\r\n  key-down 0x04\r\n  key-up 0x04\r\nend\r\n";
+    const auto utf16 = [&](bool little) {
+        std::string out = little ? "\xFF\xFE" : "\xFE\xFF";
+        for (char c : text) out += little ? std::string{c, '\0'} : std::string{'\0', c};
+        return out;
+    };
+    Bytes built;
+    for (const std::string& encoded : {"\xEF\xBB\xBF" + text, utf16(true), utf16(false)}) {
+        std::ofstream(File("encoded.txt"), std::ios::binary) << encoded;
+        ASSERT_EQ(Run({"macro", "build", File("encoded.txt"), File("encoded.hex")}), 0) << io.err;
+        if (built.empty()) built = Read(File("encoded.hex"));
+        EXPECT_EQ(Read(File("encoded.hex")), built);
+    }
+    ASSERT_EQ(built.size(), 240u);
+    EXPECT_EQ(built[1], 'J') << "the name's first unit, high byte first";
+    std::ofstream(File("broken.txt"), std::ios::binary) << std::string("\xFF\xFE\x00\xD8", 4); // a lone surrogate
+    EXPECT_EQ(Run({"macro", "build", File("broken.txt"), File("broken.hex")}), 2);
+    EXPECT_FALSE(fs::exists(File("broken.hex")));
+
     // A text with a mistake names its line and writes nothing.
     std::ofstream(File("bad.txt")) << "layout tern\nmacro \"A\"\n  fly\nend\n";
     EXPECT_EQ(Run({"macro", "build", File("bad.txt"), File("bad.hex")}), 2);

@@ -72,6 +72,31 @@ TEST_F(DeviceBackupsTest, TheTwentyFirstCopyRemovesTheOldest) {
     EXPECT_EQ(heron.Read(*late, 2048), Image(99));
 }
 
+TEST_F(DeviceBackupsTest, RestoringTheOldestCopyKeepsItAndARepeatedCopyPushesNothingOut) {
+    BackupFolder tern(root, "tern");
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(tern.Save(Image(static_cast<std::uint8_t>(i)), {BackupReason::Import, "f"}, At(10, i)));
+    const std::string oldest = tern.List().back().id;
+    // Restoring it takes a copy of what the device holds first: that copy must not cost
+    // the one being restored.
+    ASSERT_TRUE(tern.Save(Image(50), {BackupReason::Restore, oldest}, At(20, 0)));
+    auto list = tern.List();
+    ASSERT_EQ(list.size(), halvoren::kBackupsKept);
+    EXPECT_EQ(list.back().id, oldest);
+    EXPECT_EQ(tern.Read(oldest, 2048), Image(0));
+    EXPECT_EQ(list[list.size() - 2].id, "20261214-011002-000") << "the next oldest went instead";
+
+    // An import that fails again and again copies the same configuration each time: one
+    // copy of it, which pushes out one old copy, not twenty-five.
+    const auto before = tern.List();
+    const auto first = tern.Save(Image(60), {BackupReason::Import, "bad.bin"}, At(30, 0));
+    ASSERT_TRUE(first);
+    for (int i = 1; i < 25; ++i) EXPECT_EQ(tern.Save(Image(60), {BackupReason::Import, "bad.bin"}, At(30, i)), first);
+    list = tern.List();
+    ASSERT_EQ(list.size(), halvoren::kBackupsKept);
+    EXPECT_EQ(list[0].id, *first);
+    for (std::size_t i = 1; i < list.size(); ++i) EXPECT_EQ(list[i].id, before[i - 1].id);
+}
+
 TEST_F(DeviceBackupsTest, ReadsRefuseWrongSizesAndNamesThatAreNoCopies) {
     BackupFolder tern(root, "tern");
     const auto id = tern.Save(Image(7), {BackupReason::Import, "a\nb\r.bin"}, At(1, 2));

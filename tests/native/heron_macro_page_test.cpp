@@ -67,6 +67,16 @@ public:
         Control<ui::CComboUI>("device_combo")->SelectItem(static_cast<int>(v) - 1);
         return dynamic_cast<mouse::HeronFamilyPage*>(frame->Page(v));
     }
+    // The mouse unplugged and plugged in again, as Windows reports it.
+    void Reconnect(Variant v) {
+        const std::uint32_t record[8] = {32, 5, 0}; // size, device interface
+        control_->setPresent(EmulatorVariant(v), false);
+        frame->SendMessage(ui::msg::DeviceChange, 0x8004, reinterpret_cast<ui::LParam>(record));
+        ASSERT_TRUE(Settle());
+        control_->setPresent(EmulatorVariant(v), true);
+        frame->SendMessage(ui::msg::DeviceChange, 0x8000, reinterpret_cast<ui::LParam>(record));
+        ASSERT_TRUE(Settle());
+    }
     halvoren::MacroList& Macros(Variant v) {
         auto& c = halvoren::MacroCollectionsOf(v);
         c.folderMode = false;
@@ -191,8 +201,8 @@ TEST_F(HeronMacroPageTest, DeletingAMacroPacksTheOthersAndTheirKeysFollow) {
         ASSERT_TRUE(device.Commit());
     }
     Macros(v) = {MacroRecord{u"A", a, -1}, MacroRecord{u"B", b, -1}, MacroRecord{u"C", c, -1}};
-    CallsOf([&] { frame->RequestRead(v); });
-    EXPECT_EQ(Macros(v)[0].deviceId, atA) << "the read finds the macros the keys play and links them by name";
+    CallsOf([&] { Reconnect(v); });
+    EXPECT_EQ(Macros(v)[0].deviceId, atA) << "the read at connect finds the macros the keys play and links them by name";
     EXPECT_EQ(Macros(v)[2].deviceId, atC);
     EXPECT_EQ(Control("profile_key_Heron_3")->GetText(), "C");
 

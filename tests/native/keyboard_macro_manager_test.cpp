@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -298,6 +299,25 @@ TEST_F(KeyboardMacroManagerTest, MacrosAreAddedRenamedDeletedAndTheLibraryExport
     EXPECT_EQ(fresh.library[1].name, u"Reload");
 }
 
+// The main window goes while the manager's delete confirmation is open (the manager and
+// its dialog go with it): the editor's code after the dialog still runs on the manager, which
+// is freed only when the click that opened the dialog has been handled. (Under the address
+// sanitizer a manager freed earlier fails this test.)
+TEST_F(KeyboardMacroManagerTest, ClosedUnderItsOwnDialogTheManagerIsFreedOnlyAfterTheClickEnds) {
+    ui::WindowImplBase& w = Open();
+    Control<ui::CListUI>("listex")->SelectItem(0);
+    Pump();
+    bool asked = false;
+    answers_.push_back([&](ui::WindowImplBase&) {
+        asked = true;
+        owner_->SendMessage(ui::msg::Close, 0, 0);
+    });
+    ClickControl(w, Control("DeleteMacroButton"));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(keyboard::KeyboardMacroManagerWindow(), nullptr);
+    EXPECT_EQ(state_.library.size(), 1u) << "the confirmation was not given";
+}
+
 TEST_F(KeyboardMacroManagerTest, ALibraryThatCannotBeReadStartsEmpty) {
     keyboard::LoadKeyboardMacroLibrary(state_);
     EXPECT_TRUE(state_.library.empty()) << "no file yet";
@@ -305,6 +325,19 @@ TEST_F(KeyboardMacroManagerTest, ALibraryThatCannotBeReadStartsEmpty) {
     state_.library = {MacroRecord{u"old", {}, -1}};
     keyboard::LoadKeyboardMacroLibrary(state_);
     EXPECT_TRUE(state_.library.empty());
+
+    // A library that is there but cannot be read (a pipe here; on Windows a file another
+    // program holds locked) is not replaced by the first change: the user is told instead.
+    const fs::path library = folder_ / "MacroKeyBoardData_heron.hex";
+    fs::remove_all(library);
+    ASSERT_EQ(mkfifo(library.c_str(), 0600), 0);
+    keyboard::LoadKeyboardMacroLibrary(state_);
+    Open();
+    answers_ = {Type("Reload"), Ok()};
+    Click("AddMacroButton");
+    EXPECT_EQ(state_.library.size(), 1u) << "the change stays in the manager";
+    EXPECT_TRUE(fs::is_fifo(library));
+    EXPECT_EQ(shown_, (std::vector<std::string>{"MacroEdit", "MessageBox"}));
 }
 
 } // namespace

@@ -614,8 +614,31 @@ TEST(MacroFileStatusText, EveryProblemHasAnId) {
     for (auto s : {MacroFileStatus::Missing, MacroFileStatus::Unreadable, MacroFileStatus::Truncated,
                    MacroFileStatus::NoRecord, MacroFileStatus::StreamTooLong, MacroFileStatus::WriteFailed,
                    MacroFileStatus::BadName, MacroFileStatus::Exists, MacroFileStatus::DeleteFailed,
-                   MacroFileStatus::FolderFailed})
+                   MacroFileStatus::FolderFailed, MacroFileStatus::NotReadWhole})
         EXPECT_EQ(MacroFileStatusTextId(s).rfind("macro.file.", 0), 0u);
+}
+
+TEST(MacroFolderNames, CaseIsIgnoredAsWindowsDoesAndImportsBecomeHexFiles) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"Games.hex", "games.HEX", true},
+        {"\xC3\x89t\xC3\xA9.hex", "\xC3\xA9T\xC3\x89.hex", true}, // Latin-1 accents
+        {"\xD0\x98\xD0\xB3\xD1\x80\xD0\xB0.hex", "\xD0\xB8\xD0\x93\xD0\xA0\xD0\x90.hex", true}, // Cyrillic
+        {"\xE5\xAE\x8F.hex", "\xE5\xAE\x8F.hex", true},  // no case: itself
+        {"Games.hex", "Game.hex", false},
+        {"a.hex", "\xC3\xA0.hex", false},                       // an accent is no case
+    };
+    for (const Case& c : cases) EXPECT_EQ(SameFileName(c.a, c.b), c.same) << c.a << " / " << c.b;
+
+    EXPECT_EQ(MacroFolderKeyFor("shared.bin"), "shared.hex");
+    EXPECT_EQ(MacroFolderKeyFor("Caps.HEX"), "Caps.hex");
+    EXPECT_EQ(MacroFolderKeyFor("plain"), "plain.hex");
+    EXPECT_EQ(MacroFolderKeyFor("my.set.hex"), "my.set.hex");
+    EXPECT_EQ(MacroFolderShownName("Caps.HEX"), "Caps");
+    EXPECT_EQ(MacroFolderShownName("Games.hex"), "Games");
 }
 
 } // namespace

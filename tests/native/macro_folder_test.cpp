@@ -16,6 +16,7 @@
 #include "macro/macro_store.h"
 #include "platform/native/file_dialog_native.h"
 #include "ui/core/button.h"
+#include "ui/core/list.h"
 #include "ui/core/markup.h"
 #include "ui/core/menu.h"
 #include "ui/core/resource_manager.h"
@@ -71,19 +72,7 @@ protected:
         Write(root_ / "program" / layout.subfolder / "B.hex", {Named(u"M3")});
         host_ = std::make_unique<RecordingHost>(root_);
         host_->onDevice[u"M3"] = 7;
-        halvoren::MacroCollectionsOf(Variant::Tern) = {};
-
-        ui::CResourceManager::Instance().SetResourcePath(HALVOREN_FIXTURES_DIR "/../../skin/");
-        const fs::path skin = root_ / "window.xml";
-        std::ofstream(skin) << R"(<?xml version="1.0" encoding="utf-8"?>
-<Window size="1000,620"><Include source="XML\common_styles.xml"/>
-<VerticalLayout><MacroSettingFolderPage_Tern/></VerticalLayout></Window>)";
-        window_ = std::make_unique<uitest::TestWindow>(fs::relative(skin, HALVOREN_FIXTURES_DIR "/../../skin/").string());
-        window_->factory = [this](const std::string& cls) -> ui::CControlUI* {
-            return halvoren::CreateMacroEditor(cls, &window_->GetPaintManager(), Variant::Tern, *host_);
-        };
-        ASSERT_TRUE(window_->Create(nullptr, "test", ui::style::Popup | ui::style::Visible, 0));
-        uitest::Settle(*window_);
+        OpenEditor("MacroSettingFolderPage_Tern", Variant::Tern);
         ui::headless::SetModalScript([this](ui::CWindowWnd& w) {
             if (answers_.empty()) return w.Close(2);
             auto answer = std::move(answers_.front());
@@ -92,11 +81,29 @@ protected:
         });
         platform::FileDialogScript() = {};
     }
+    // A window with the editor of that class, which reads the variant's macros afresh.
+    void OpenEditor(const std::string& className, Variant variant) {
+        window_.reset();
+        variant_ = variant;
+        halvoren::MacroCollectionsOf(variant) = {};
+        ui::CResourceManager::Instance().SetResourcePath(HALVOREN_FIXTURES_DIR "/../../skin/");
+        const fs::path skin = root_ / "window.xml";
+        std::ofstream(skin) << R"(<?xml version="1.0" encoding="utf-8"?>
+<Window size="1000,620"><Include source="XML\common_styles.xml"/>
+<VerticalLayout><)" << className << R"(/></VerticalLayout></Window>)";
+        window_ = std::make_unique<uitest::TestWindow>(fs::relative(skin, HALVOREN_FIXTURES_DIR "/../../skin/").string());
+        window_->factory = [this](const std::string& cls) -> ui::CControlUI* {
+            return halvoren::CreateMacroEditor(cls, &window_->GetPaintManager(), variant_, *host_);
+        };
+        ASSERT_TRUE(window_->Create(nullptr, "test", ui::style::Popup | ui::style::Visible, 0));
+        uitest::Settle(*window_);
+    }
     void TearDown() override {
         ui::headless::SetModalScript({});
         window_.reset();
         ui::headless::Reset();
         halvoren::MacroCollectionsOf(Variant::Tern) = {};
+        halvoren::MacroCollectionsOf(variant_) = {};
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
@@ -151,6 +158,7 @@ protected:
     }
 
     fs::path root_;
+    Variant variant_ = Variant::Tern;
     std::unique_ptr<RecordingHost> host_;
     std::unique_ptr<uitest::TestWindow> window_;
     std::deque<std::function<void(ui::WindowImplBase&)>> answers_;
@@ -248,6 +256,126 @@ TEST_F(MacroFolderTest, TheNameMenuOpensOnTheTreeWithItsItems) {
         EXPECT_NE(menu->GetPaintManager().FindControl(item), nullptr) << item;
     menu->Close(0);
     ui::headless::Pump();
+}
+
+// A file read only in part (cut at the read limit) or not at all is never saved over: the
+// change stays in the editor, the user is told, and the file keeps what was not read.
+TEST_F(MacroFolderTest, AFileNotReadWholeIsNeverSavedOver) {
+    // 101 Heron_Driver macros: the 2048-byte records fill the read limit after 100.
+    const halvoren::MacroLayout& driver = halvoren::MacroLayoutOf(Variant::Heron_Driver);
+    halvoren::MacroList hundredAndOne;
+    for (int i = 0; i < 101; ++i) {
+        MacroRecord m;
+        m.name = u"D" + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) + std::u16string(1, static_cast<char16_t>(u'a' + i / 26));
+        m.data.assign(driver.dataField, 0);
+        hundredAndOne.push_back(m);
+    }
+    const auto bytes = halvoren::SerializeMacroRecords(driver, hundredAndOne);
+    ASSERT_TRUE(bytes.ok);
+    fs::create_directories(root_ / "user");
+    const fs::path driverFile = root_ / "user" / driver.fileName;
+    std::ofstream(driverFile, std::ios::binary) << bytes.bytes;
+    OpenEditor("MacroSettingFilePage_Heron_Driver", Variant::Heron_Driver);
+    EXPECT_EQ(host_->told, (std::vector<std::string>{"macro.file.truncated"}));
+    auto* names = window_->Find<ui::CListUI>("Macro_Info_list_Heron_Driver");
+    ASSERT_NE(names, nullptr);
+    EXPECT_EQ(names->GetCount(), 100);
+    answers_ = {[](ui::WindowImplBase& w) {
+        w.GetPaintManager().FindControl("result_value_Heron_Driver")->SetText("New");
+        dynamic_cast<ui::CButtonUI*>(w.GetPaintManager().FindControl("btn_ok_Heron_Driver"))->Activate();
+    }};
+    window_->GetPaintManager().SendNotify(names, "menu_Name_New");
+    ui::headless::Pump();
+    EXPECT_EQ(names->GetCount(), 101) << "the new macro stays in the editor";
+    EXPECT_EQ(fs::file_size(driverFile), 101u * driver.RecordSize()) << "the 101st macro is still in the file";
+    EXPECT_EQ(host_->told.back(), "macro.file.notwhole");
+
+    // In the folder: a cut file keeps its bytes however its macros are edited; the other
+    // files are saved as before.
+    host_->told.clear();
+    halvoren::MacroList many;
+    for (int i = 0; i < 860; ++i) many.push_back(Named(i % 2 ? u"Odd" : u"Even"));
+    Write(UserFile("Big.hex"), many);
+    OpenEditor("MacroSettingFolderPage_Tern", Variant::Tern);
+    EXPECT_EQ(host_->told, (std::vector<std::string>{"macro.file.truncated"}));
+    const auto bigSize = fs::file_size(UserFile("Big.hex"));
+    answers_ = {Type("Late")};
+    Command("Big", "menu_Name_New");
+    EXPECT_EQ(fs::file_size(UserFile("Big.hex")), bigSize);
+    EXPECT_EQ(host_->told.back(), "macro.file.notwhole");
+    answers_ = {Type("M9")};
+    Command("M1", "menu_Name_New");
+    EXPECT_EQ(NamesIn(UserFile("A.hex")), (std::vector<std::u16string>{u"M1", u"M2", u"M9"}));
+}
+
+// Windows names ignore case: a name that differs from a file's only in case names that file.
+// It is refused for a new file or a rename onto another file, and an import of such a name
+// goes into that file instead of replacing it. (On this file system the two names would be
+// two files: what the page writes shows what it asked for.)
+TEST_F(MacroFolderTest, FileNamesThatDifferOnlyInCaseNameTheSameFile) {
+    answers_ = {Type("a")};
+    Command("", "menu_Name_New_File");
+    EXPECT_FALSE(fs::exists(UserFile("a.hex")));
+    EXPECT_EQ(host_->told, (std::vector<std::string>{"macro.file.exists"}));
+
+    answers_ = {Type("b")};
+    Command("A", "menu_Name_ChangeName");
+    EXPECT_TRUE(fs::exists(UserFile("A.hex")));
+    EXPECT_FALSE(fs::exists(UserFile("b.hex")));
+    EXPECT_EQ(host_->told.size(), 2u);
+
+    const fs::path outside = root_ / "b.HEX";
+    Write(outside, {Named(u"X1")});
+    platform::FileDialogScript().answers = {outside.string()};
+    Command("", "menu_Name_Import");
+    EXPECT_EQ(NamesIn(UserFile("B.hex")), (std::vector<std::u16string>{u"M3", u"X1"}));
+    EXPECT_FALSE(fs::exists(UserFile("b.hex")));
+    EXPECT_EQ(TreeTexts(), (std::vector<std::string>{"A", "-M1", "-M2", "B", "-M3", "-X1"}));
+
+    // A change of case of a file's own name is a rename like any other.
+    answers_ = {Type("a")};
+    Command("A", "menu_Name_ChangeName");
+    EXPECT_EQ(NamesIn(UserFile("a.hex")), (std::vector<std::u16string>{u"M1", u"M2"}));
+    EXPECT_EQ(host_->told.size(), 2u);
+}
+
+TEST_F(MacroFolderTest, ImportsAreKeptAsHexFilesAndAFileWithoutAWholeRecordChangesNothing) {
+    const fs::path bin = root_ / "shared.bin";
+    Write(bin, {Named(u"X1")});
+    platform::FileDialogScript().answers = {bin.string()};
+    Command("", "menu_Name_Import");
+    EXPECT_EQ(NamesIn(UserFile("shared.hex")), (std::vector<std::u16string>{u"X1"})) << "listed at the next start";
+    EXPECT_FALSE(fs::exists(UserFile("shared.bin")));
+    EXPECT_NE(IndexOf("shared"), -1);
+
+    // Shorter than one record: no file is made, no list changes, the user is told.
+    const fs::path tiny = root_ / "tiny.hex";
+    std::ofstream(tiny, std::ios::binary) << "tiny";
+    for (const char* selected : {"", "M1"}) {
+        platform::FileDialogScript().answers = {tiny.string()};
+        Command(selected, "menu_Name_Import");
+    }
+    EXPECT_FALSE(fs::exists(UserFile("tiny.hex")));
+    EXPECT_EQ(NamesIn(UserFile("A.hex")), (std::vector<std::u16string>{u"M1", u"M2"}));
+    EXPECT_EQ(host_->told, (std::vector<std::string>{"macro.file.norecord", "macro.file.norecord"}));
+
+    // The file arrangement: a whole-file import of it would have emptied the list and its file.
+    OpenEditor("MacroSettingFilePage_Tern", Variant::Tern);
+    auto* names = window_->Find<ui::CListUI>("Macro_Info_list_Tern");
+    ASSERT_NE(names, nullptr);
+    platform::FileDialogScript().answers = {bin.string(), tiny.string()};
+    window_->GetPaintManager().SendNotify(names, "menu_Name_Import");
+    ui::headless::Pump();
+    window_->GetPaintManager().SendNotify(names, "menu_Name_Import");
+    ui::headless::Pump();
+    EXPECT_EQ(names->GetCount(), 1);
+    EXPECT_EQ(NamesIn(root_ / "user" / halvoren::MacroLayoutOf(Variant::Tern).fileName), (std::vector<std::u16string>{u"X1"}));
+    EXPECT_EQ(host_->told.back(), "macro.file.norecord");
+
+    // A file the folder holds with the extension in capitals shows without it.
+    Write(UserFile("Caps.HEX"), {Named(u"C1")});
+    OpenEditor("MacroSettingFolderPage_Tern", Variant::Tern);
+    EXPECT_NE(IndexOf("Caps"), -1);
 }
 
 } // namespace

@@ -287,19 +287,26 @@ TEST_F(MacroEditorTest, RawInputIsAskedForOnlyWhileRecordingOrCapturingAKey) {
     EXPECT_EQ(platform::LastMouseRegistration().window, nullptr);
 }
 
-TEST_F(MacroEditorTest, AMacroTheDeviceStoresFollowsEditsRenamesAndTheDelete) {
-    // The device stores a macro "Burst", assigned to key 5 of profile 1.
-    int id = -1;
+// The device stores a macro "Burst", assigned to key 5 of profile 1, and the macro file holds
+// "burst", with no steps yet, when the program starts.
+class StoredMacroTest : public MacroEditorTest {
+public:
     const Bytes stored{0xFD, 0x01, 0xA1, 0x21, 0xFC, 0x00};
-    ASSERT_TRUE(mouse::TernFamilyDevice(State()).AddDeviceMacro(u"Burst", stored, &id));
-    ASSERT_TRUE(mouse::TernFamilyDevice(State()).Open());
-    ASSERT_EQ(mouse::TernFamilyLibraryOf(Variant::Tern).Devcie_Set_Macro_Key(1, 5, 16, id >> 8, id & 0xFF, 0), 0);
-    frame->RequestRead(Variant::Tern);
-    ASSERT_TRUE(Settle());
-    Click("macro_manager_Tern"); // a full read shows the page from its first section
+    void BeforeStart() override {
+        mouse::MouseDeviceState state(Variant::Tern);
+        int id = -1;
+        ASSERT_TRUE(mouse::TernFamilyDevice(state).Open());
+        ASSERT_TRUE(mouse::TernFamilyDevice(state).AddDeviceMacro(u"Burst", stored, &id));
+        ASSERT_EQ(mouse::TernFamilyLibraryOf(Variant::Tern).Devcie_Set_Macro_Key(1, 5, 16, id >> 8, id & 0xFF, 0), 0);
+        const auto file = halvoren::SerializeMacroRecords(halvoren::MacroLayoutOf(Variant::Tern), halvoren::MacroList{{u"burst", Bytes{0x00, 0x00}, -1}});
+        ASSERT_TRUE(file.ok);
+        fs::create_directories(MacroFile().parent_path());
+        mousetest::WriteBytes(MacroFile(), Bytes(file.bytes.begin(), file.bytes.end()));
+    }
+};
 
-    // A macro of the file with the same name (case aside) is that macro.
-    NewMacro("burst");
+TEST_F(StoredMacroTest, AMacroTheDeviceStoresFollowsEditsRenamesAndTheDelete) {
+    // The file's macro of the same name (case aside) when the device connected is that macro.
     Names()->SelectItem(0);
     const Lines edit = CallsOf([&] { Insert(4); });
     EXPECT_NE(std::find(edit.begin(), edit.end(), "Device_Check_Change_Macro_Length_Tern(0,9) -> 0"), edit.end())
@@ -329,6 +336,39 @@ TEST_F(MacroEditorTest, AMacroTheDeviceStoresFollowsEditsRenamesAndTheDelete) {
     EXPECT_TRUE(State().macros.empty());
 }
 
+// A macro made or imported after the device connected is not the device's macro of its
+// name: recording or editing it would overwrite a macro the user never linked to it. It
+// stays unlinked after later reads too.
+TEST_F(MacroEditorTest, AMacroMadeOrImportedLaterIsNotTheDevicesMacroOfItsName) {
+    int id = -1;
+    const Bytes stored{0xFD, 0x01, 0xA1, 0x21, 0xFC, 0x00};
+    ASSERT_TRUE(mouse::TernFamilyDevice(State()).AddDeviceMacro(u"Burst", stored, &id));
+    frame->RequestRead(Variant::Tern);
+    ASSERT_TRUE(Settle());
+    Click("macro_manager_Tern");
+
+    NewMacro("burst");
+    const std::string single = (files_ / "burst.hex").string();
+    const auto file = halvoren::SerializeMacroRecords(halvoren::MacroLayoutOf(Variant::Tern), halvoren::MacroList{{u"Burst", stored, -1}});
+    ASSERT_TRUE(file.ok);
+    mousetest::WriteBytes(single, Bytes(file.bytes.begin(), file.bytes.end()));
+    platform::FileDialogScript().answers = {single};
+    frame->GetPaintManager().SendNotify(Names(), "menu_Name_Import_Single");
+    ASSERT_TRUE(Settle());
+    ASSERT_EQ(NameTexts(), (std::vector<std::string>{"burst", "Burst"}));
+    for (int round = 0; round < 2; ++round) {
+        for (int row : {0, 1}) {
+            Names()->SelectItem(row);
+            const Lines edit = CallsOf([&] { Insert(4); });
+            EXPECT_TRUE(Without(edit, "Device_Get_").empty()) << round << " " << row << ": " << ::testing::PrintToString(edit);
+        }
+        frame->RequestRead(Variant::Tern); // a later read links nothing either
+        ASSERT_TRUE(Settle());
+    }
+    ASSERT_EQ(State().macros.size(), 1u);
+    EXPECT_EQ(State().macros[0].data, stored);
+}
+
 TEST_F(MacroEditorTest, ExportAndImportGoThroughTheFileDialogs) {
     NewMacro("One");
     NewMacro("Two");
@@ -356,6 +396,8 @@ TEST_F(MacroEditorTest, ExportAndImportGoThroughTheFileDialogs) {
     EXPECT_EQ(NameTexts(), (std::vector<std::string>{"One"}));
     EXPECT_EQ(mousetest::ReadBytes(MacroFile()), mousetest::ReadBytes(single));
     EXPECT_EQ(platform::FileDialogScript().shown, (std::vector<std::string>{"save", "save", "open", "open"}));
+    // Each dialog belongs to the main window, which cannot be closed under it.
+    EXPECT_EQ(platform::FileDialogScript().owners, std::vector<void*>(4, frame->GetHWND()));
 }
 
 TEST_F(MacroEditorTest, StepRowsFollowALanguageChange) {

@@ -180,6 +180,22 @@ TEST_F(TrayTest, ClosingGoesToTheIconOnlyWhilePerGameProfilesAreOn) {
     EXPECT_FALSE(platform::TrayIconScript().shown);
 }
 
+// A dialog's loop runs code of the window's pages: closing the window under it (the task
+// bar, Alt+F4) would free what that code uses. The window stays until the dialog is answered.
+TEST_F(TrayTest, TheWindowIsNotClosedWhileADialogIsOpen) {
+    Open();
+    {
+        const ui::ModalScope dialog;
+        frame->SendMessage(ui::msg::Close, 0, 0);
+        ui::headless::Pump();
+        EXPECT_TRUE(Alive());
+        EXPECT_TRUE(Visible());
+    }
+    frame->SendMessage(ui::msg::Close, 0, 0);
+    ui::headless::Pump();
+    EXPECT_FALSE(Alive());
+}
+
 TEST_F(TrayTest, TheMenuTurnsTheFeatureOffAndOnOpensTheWindowAndQuits) {
     Open();
     SetGamesOn(true);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/language.h"
 #include "app/user_settings.h"
@@ -36,6 +37,19 @@ TEST(UserSettings, LinesAreKeyAndValueAndAValueStaysOneLine) {
     EXPECT_EQ(halvoren::ReadUserSetting("language"), "Chinese.xml") << "a value cannot add a line of its own";
     EXPECT_EQ(halvoren::ReadUserSetting("other"), "a language=English.xml");
     EXPECT_FALSE(halvoren::ReadUserSetting("missing"));
+}
+
+TEST(UserSettings, AFileThatCannotBeReadIsNotRewrittenFromNothing) {
+    namespace fs = std::filesystem;
+    const fs::path path = halvoren::UserSettingsPath();
+    ASSERT_TRUE(halvoren::WriteUserSetting("language", "French.xml"));
+    // Grown past what the program reads (a user's notes, another tool's lines): unreadable
+    // for the program, but every setting in it is the user's.
+    std::string text = "language=French.xml\r\n";
+    while (text.size() <= 64 * 1024) text += "# " + std::string(78, '-') + "\r\n";
+    std::ofstream(path, std::ios::binary) << text;
+    EXPECT_FALSE(halvoren::WriteUserSetting(halvoren::setting::kTrayNoticeShown, "1"));
+    EXPECT_EQ(fs::file_size(path), text.size()) << "the file is as it was";
 }
 
 class LangWindow : public ui::WindowImplBase {

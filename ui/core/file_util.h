@@ -17,8 +17,9 @@ ReadStatus ReadWholeFile(const std::string& utf8Path, std::size_t maxBytes, std:
 // holds bytes beyond them. Statuses as ReadWholeFile, without TooLarge.
 ReadStatus ReadFilePrefix(const std::string& utf8Path, std::size_t maxBytes, std::string& out, bool& more);
 
-// Writes through a temporary file beside the target and renames it over the target, so a
-// failed write never leaves a truncated file behind.
+// Writes through a temporary file beside the target, flushed to the disk, and renames it
+// over the target with the rename written through, so neither a failed write nor a power
+// cut leaves a truncated file behind.
 bool WriteFileAtomically(const std::string& utf8Path, std::string_view bytes);
 
 // True when a regular file (FileExists) or a folder (FolderExists) is at the path.

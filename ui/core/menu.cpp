@@ -145,7 +145,7 @@ void CMenuWnd::OnFinalMessage(NativeHandle hwnd) {
     DestroyDropShadow(shadow_);
     shadow_ = nullptr;
     WindowImplBase::OnFinalMessage(hwnd);
-    delete this;
+    DeleteWhenHandled();
 }
 
 } // namespace ui

@@ -150,6 +150,11 @@ void CPaintManagerUI::DestroyControl(CControlUI* control) {
     retired_.push_back(control);
 }
 
+void CPaintManagerUI::WhenDispatchEnds(std::function<void()> f) {
+    if (!IsDispatching()) return f();
+    whenDispatchEnds_ = std::move(f);
+}
+
 void CPaintManagerUI::FreeRetired() {
     while (!retired_.empty()) {
         std::vector<CControlUI*> retired;

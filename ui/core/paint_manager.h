@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <utility>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,6 +66,9 @@ public:
     // (other listeners, the mouse code) still reads the sender.
     void DestroyControl(CControlUI* control);
     bool IsDispatching() const { return dispatchDepth_ > 0; }
+    // Runs f when the outermost dispatch ends (at once when none runs). f may delete the
+    // window and with it this manager: nothing of it is touched after f.
+    void WhenDispatchEnds(std::function<void()> f);
 
     // Calls `gone` once when the control leaves this window or the window goes away (a
     // popup that outlives its owner control must not use it). Returns an id for Unwatch.
@@ -222,7 +226,9 @@ private:
     public:
         explicit DispatchScope(CPaintManagerUI& pm) : pm_(pm) { ++pm_.dispatchDepth_; }
         ~DispatchScope() {
-            if (--pm_.dispatchDepth_ == 0) pm_.FreeRetired();
+            if (--pm_.dispatchDepth_ != 0) return;
+            pm_.FreeRetired();
+            if (std::function<void()> then = std::exchange(pm_.whenDispatchEnds_, nullptr)) then();
         }
         DispatchScope(const DispatchScope&) = delete;
         DispatchScope& operator=(const DispatchScope&) = delete;
@@ -251,6 +257,7 @@ private:
 
     int dispatchDepth_ = 0;
     std::vector<CControlUI*> retired_;
+    std::function<void()> whenDispatchEnds_;
     struct Watch {
         int id;
         CControlUI* control;

@@ -72,6 +72,9 @@ public:
 
     // The backend's default handling of a message.
     LResult DefaultProc(MsgId msg, WParam w, LParam l);
+    // The backends hand every message to HandleMessage through here, which knows whether
+    // the window is still handling one further up the stack (see DeleteWhenHandled).
+    LResult Deliver(MsgId msg, WParam w, LParam l);
 
     // Backend internals
     void AttachNative(NativeHandle hwnd) { hwnd_ = hwnd; }
@@ -81,9 +84,23 @@ public:
     NativeWindowState* Native() const { return native_.get(); }
 
 protected:
+    // For OnFinalMessage of a window that owns itself: deletes this object now, or, while the
+    // window still handles a message further up the stack (its own event ran a modal loop
+    // in which the window was closed, say with its owner), when that message ends. The
+    // code that runs on after the loop then finds the object and its controls whole.
+    void DeleteWhenHandled();
+    // Whether deleting must wait for something besides the messages (WindowImplBase: its
+    // paint manager dispatching an event a caller raised directly); when it returns true
+    // it has taken over the deletion.
+    virtual bool DeferDeletion() { return false; }
+
     NativeHandle hwnd_ = nullptr;
     std::unique_ptr<NativeWindowState> native_;
     bool creating_ = false;
+
+private:
+    int handling_ = 0;              // messages being handled, nested
+    bool deleteWhenHandled_ = false;
 };
 
 class WindowImplBase : public CWindowWnd,
@@ -114,6 +131,7 @@ public:
 
 protected:
     virtual LResult OnCreate(MsgId msg, WParam w, LParam l, bool& handled);
+    bool DeferDeletion() override;
     LResult OnNcHitTest(LParam l);
     // Resizes the window to the skin's initial size, keeping its top-left corner.
     void ResizeToSkin();

@@ -9,6 +9,31 @@
 
 namespace ui {
 
+LResult CWindowWnd::Deliver(MsgId msg, WParam w, LParam l) {
+    ++handling_;
+    const LResult result = HandleMessage(msg, w, l);
+    if (--handling_ == 0 && deleteWhenHandled_) {
+        deleteWhenHandled_ = false;
+        DeleteWhenHandled(); // may delete this: nothing of it is touched after
+    }
+    return result;
+}
+
+void CWindowWnd::DeleteWhenHandled() {
+    if (handling_ > 0) {
+        deleteWhenHandled_ = true;
+        return;
+    }
+    if (DeferDeletion()) return;
+    delete this;
+}
+
+bool WindowImplBase::DeferDeletion() {
+    if (!m_pm.IsDispatching()) return false;
+    m_pm.WhenDispatchEnds([this] { delete this; });
+    return true;
+}
+
 WindowImplBase::WindowImplBase() = default;
 WindowImplBase::~WindowImplBase() = default;
 

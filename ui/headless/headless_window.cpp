@@ -197,7 +197,7 @@ NativeHandle CWindowWnd::GetOwner() const { return native_ ? native_->owner : nu
 
 LResult CWindowWnd::SendMessage(MsgId m, WParam w, LParam l) {
     if (!native_ || !native_->alive) return 0;
-    return HandleMessage(m, w, l);
+    return Deliver(m, w, l);
 }
 
 bool CWindowWnd::PostMessage(MsgId m, WParam w, LParam l) {
@@ -304,7 +304,7 @@ int Pump() {
         }
         NativeWindowState* s = StateOf(p.target);
         if (!s) continue;
-        s->window->HandleMessage(p.msg, p.w, p.l);
+        s->window->Deliver(p.msg, p.w, p.l);
         ++delivered;
     }
     return delivered;
@@ -334,7 +334,7 @@ void AdvanceTime(unsigned ms) {
         if (!best) break;
         W().now = bestDue;
         best->timers[bestId].due = bestDue + best->timers[bestId].interval;
-        best->window->HandleMessage(msg::Timer, bestId, 0);
+        best->window->Deliver(msg::Timer, bestId, 0);
         Pump();
     }
     W().now = end;

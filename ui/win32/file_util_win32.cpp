@@ -148,8 +148,11 @@ bool WriteFileAtomically(const std::string& utf8Path, std::string_view bytes) {
         ok = WriteFile(h, bytes.data() + done, want, &n, nullptr) && n > 0;
         done += n;
     }
+    // On the disk before the rename, and the rename itself written through: a power cut
+    // then leaves the previous file or the new one, never an empty or partial one.
+    ok = ok && FlushFileBuffers(h);
     ok = CloseHandle(h) && ok;
-    if (ok && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) return true;
+    if (ok && MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
     DeleteFileW(temp.c_str());
     return false;
 }

@@ -42,7 +42,7 @@ LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l) {
         if (!self->IsCreating()) self->OnFinalMessage(hwnd); // may delete self
         return r;
     }
-    return self->HandleMessage(msg, w, static_cast<LParam>(l));
+    return self->Deliver(msg, w, static_cast<LParam>(l));
 }
 
 bool RegisterWindowClass(const std::wstring& name) {
