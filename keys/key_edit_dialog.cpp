@@ -108,8 +108,12 @@ void KeyEditDialog::InitWindow() {
     // The Heron family's skin decides whether its fire-macro tab shows.
     if (ui::CControlUI* fire = Find("fire_macro_setting"); fire && !HeronFamily())
         fire->SetVisible(c_.activeProfile == keyedit::kFireProfile && c_.fireMacroSection);
+    // Each mode's list starts at the effect it plays (none shown for one the lists lack).
     for (int n = 1; n <= static_cast<int>(kLedSwitchBlockSize); ++n)
-        if (auto* combo = dynamic_cast<ui::CComboUI*>(LedSwitchList(n))) combo->SelectItem(0, false);
+        if (auto* combo = dynamic_cast<ui::CComboUI*>(LedSwitchList(n))) {
+            const int effect = c_.stripModes[static_cast<std::size_t>(n - 1)];
+            combo->SelectItem(effect < combo->GetCount() ? effect : -1, false);
+        }
     FillMacroTab();
     ShowTab(Tab::Mouse);
     CenterWindow();
@@ -300,13 +304,14 @@ std::optional<KeyEditChoice> KeyEditDialog::Current() const {
         if (!value) return std::nullopt;
         choice.assignment = keyedit::ValueResult(*value);
         if (c_.stripModel) {
-            std::array<std::uint8_t, kLedSwitchBlockSize> block{};
+            // A list without a choice leaves its mode as it is.
+            std::array<std::uint8_t, kLedSwitchBlockSize> block = c_.stripModes;
             for (std::size_t n = 0; n < block.size(); ++n) {
                 const auto* combo = dynamic_cast<const ui::CComboUI*>(LedSwitchList(static_cast<int>(n) + 1));
-                const int sel = combo ? combo->GetCurSel() : 0;
-                block[n] = static_cast<std::uint8_t>(sel < 0 ? 0 : sel);
+                const int sel = combo ? combo->GetCurSel() : -1;
+                if (sel >= 0 && sel < combo->GetCount()) block[n] = static_cast<std::uint8_t>(sel);
             }
-            choice.ledSwitch = block;
+            if (block != c_.stripModes) choice.ledSwitch = block;
         }
         break;
     }

@@ -23,6 +23,8 @@
 
 namespace halvoren {
 
+inline constexpr std::size_t kLedSwitchBlockSize = 8;
+
 // What the page hands the dialog.
 struct KeyEditContext {
     Variant variant = Variant::Tern;
@@ -35,11 +37,12 @@ struct KeyEditContext {
     int keyIndex = 0;
     std::string currentText;          // the key's function as its button shows it
     const MacroCollections* macros = nullptr;
+    // The strip model: the effect each of the strip's eight modes plays now, where the
+    // lighting-switch lists start.
+    std::array<std::uint8_t, kLedSwitchBlockSize> stripModes{};
     // Shows a message (a text id) over the owner window.
     std::function<void(std::string_view textId)> tell;
 };
-
-inline constexpr std::size_t kLedSwitchBlockSize = 8;
 
 // What the key is to get.
 struct KeyEditChoice {
@@ -47,7 +50,8 @@ struct KeyEditChoice {
     // A macro: the key's bytes follow the id (Heron family: the slot address) the device
     // gives it (the macro is stored first when the device does not have it).
     std::optional<MacroRecord> macro;
-    // The LED strip's lighting-switch block, with a lighting-switch choice on the strip model.
+    // The LED strip's lighting-switch block: with a lighting-switch choice on the strip
+    // model that gives a mode another effect (an unchanged block is not sent again).
     std::optional<std::array<std::uint8_t, kLedSwitchBlockSize>> ledSwitch;
 };
 

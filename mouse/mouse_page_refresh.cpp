@@ -233,6 +233,8 @@ void MousePage::SoftRefresh() {
     if (connected != 1) return;
     ShowKeyLabels();
     RefreshPointer();
+    // A button's lighting switch may have given a strip mode another effect.
+    if (stripEditor_ && state_.stripModel != 0) stripEditor_->Refresh();
 }
 
 } // namespace mouse
