@@ -1,6 +1,7 @@
 #include "keyboard/key_assignment_rules.h"
 
 #include <array>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -55,6 +56,19 @@ bool Placed(const KeyboardState& state, const KeyboardKey& key) {
     return true;
 }
 
+void RenumberMacros(KeyboardState& state) {
+    state.deviceMacros.clear();
+    ForEachKey(state, [&](KeyboardKey& k) {
+        if (k.kind != KeyKind::Macro || !k.macro) return;
+        int i = DeviceMacroIndex(state, k.macro->name);
+        if (i < 0 && state.deviceMacros.size() < static_cast<std::size_t>(kMaxDeviceMacros)) {
+            state.deviceMacros.push_back(*k.macro);
+            i = static_cast<int>(state.deviceMacros.size()) - 1;
+        }
+        if (i >= 0) k.code = kFirstMacroCode + i;
+    });
+}
+
 } // namespace
 
 std::optional<Assignment> KeyTabAssignment(int captured, int modifiers) {
@@ -105,6 +119,7 @@ Assignment MacroAssignment(const halvoren::MacroRecord& macro) {
     Assignment a;
     a.kind = KeyKind::Macro;
     a.macro = DeviceMacro{macro.name, macro.data};
+    a.libraryMacro = LibraryMacroId(macro);
     a.name = ui::utf8::FromUtf16(macro.name);
     return a;
 }
@@ -152,16 +167,30 @@ void Renumber(KeyboardState& state) {
         }
         if (i >= 0) k.code = kFirstCombinationCode + i;
     });
-    state.deviceMacros.clear();
+    RenumberMacros(state);
+}
+
+void FollowLibrary(KeyboardState& state) {
+    // What each followed macro was called, and what it is now.
+    std::map<std::u16string, DeviceMacro> followed;
     ForEachKey(state, [&](KeyboardKey& k) {
         if (k.kind != KeyKind::Macro || !k.macro) return;
-        int i = DeviceMacroIndex(state, k.macro->name);
-        if (i < 0 && state.deviceMacros.size() < static_cast<std::size_t>(kMaxDeviceMacros)) {
-            state.deviceMacros.push_back(*k.macro);
-            i = static_cast<int>(state.deviceMacros.size()) - 1;
-        }
-        if (i >= 0) k.code = kFirstMacroCode + i;
+        const halvoren::MacroRecord* m = FindLibraryMacro(state, k.libraryMacro);
+        if (!m || CheckLibraryMacro(*m) != MacroFit::Fits) return;
+        DeviceMacro now{m->name, m->data};
+        followed.emplace(k.macro->name, now);
+        followed.emplace(now.name, now);
+        k.macro = std::move(now);
+        k.name = ui::utf8::FromUtf16(k.macro->name);
     });
+    ForEachKey(state, [&](KeyboardKey& k) {
+        if (k.kind != KeyKind::Macro || !k.macro || k.libraryMacro != 0) return;
+        const auto same = followed.find(k.macro->name);
+        if (same == followed.end()) return;
+        k.macro = same->second;
+        k.name = ui::utf8::FromUtf16(k.macro->name);
+    });
+    RenumberMacros(state);
 }
 
 ApplyOutcome ApplyAssignment(KeyboardState& state, const KeyRef& ref, const std::optional<Assignment>& assignment) {
@@ -173,12 +202,15 @@ ApplyOutcome ApplyAssignment(KeyboardState& state, const KeyRef& ref, const std:
         // chosen now.
         if (assignment->kind == KeyKind::Macro && assignment->macro)
             ForEachKey(next, [&](KeyboardKey& k) {
-                if (k.kind == KeyKind::Macro && k.macro && k.macro->name == assignment->macro->name) k.macro = assignment->macro;
+                if (k.kind != KeyKind::Macro || !k.macro || k.macro->name != assignment->macro->name) return;
+                k.macro = assignment->macro;
+                k.libraryMacro = assignment->libraryMacro;
             });
         key->kind = assignment->kind;
         key->code = assignment->code;
         key->combination = assignment->kind == KeyKind::Combination ? assignment->combination : 0;
         key->macro = assignment->kind == KeyKind::Macro ? assignment->macro : std::nullopt;
+        key->libraryMacro = assignment->kind == KeyKind::Macro ? assignment->libraryMacro : 0;
         key->name = assignment->name;
     }
     const int combinations = CombinationsInUse(next), macros = MacrosInUse(next);
