@@ -66,6 +66,9 @@ ApplyOutcome ApplyAssignment(KeyboardState& state, const KeyRef& ref, const std:
 // each in the order of its names, and gives every such key the code of its entry. A
 // combination is the same when its two bytes are; a macro when its name is. A combination
 // key without its own bytes takes those of the entry its code names in the list as it was.
+// Each profile's block has sixteen combination entries of its own: when the keys use more
+// than sixteen combinations over both profiles (a keyboard or an image read so), each
+// profile numbers its own keys' combinations and the shared list stays empty.
 void Renumber(KeyboardState& state);
 
 // The keys that play a library macro take its name and steps as the library has them now
