@@ -296,6 +296,21 @@ TEST_F(KeyboardKeyEdit, MacroAndMultimediaTabsAndTheChoicesTheKeyboardCannotHold
     }));
 }
 
+// The dialog gives the key the macro the user chose, whatever happened to the library's
+// order meanwhile.
+TEST_F(KeyboardKeyEdit, TheChosenMacroIsTheOneGiven) {
+    const KeyRef key{0, false, "KB_04"};
+    EXPECT_TRUE(Edit(key, [&](KeyEdit& d) {
+        Click(d, "macro_setting");
+        Find<ui::CListUI>(d, "result_macro_value")->SelectItem(1); // "Reload"
+        Pump();
+        state.library.erase(state.library.begin()); // "Burst" leaves the library
+        Click(d, "btn_ok");
+    }));
+    ASSERT_EQ(Key(key).kind, KeyKind::Macro);
+    EXPECT_EQ(Key(key).name, "Reload");
+}
+
 TEST_F(KeyboardKeyEdit, TheFunctionLayerDialogSwitchesBetweenItsTwelveEntries) {
     state.currentProfile = 1;
     SetModalScript([&](ui::CWindowWnd& w) {
