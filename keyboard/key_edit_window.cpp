@@ -192,6 +192,11 @@ void KeyEdit::Confirm(bool toDefault) {
         choice = DefaultAssignment(*key);
     } else if (tab_ == Tab::Key) {
         choice = KeyTabAssignment(capture_.Code(), ModifierMask());
+        if (!choice) {
+            // Nothing to give yet: the user may still press a key.
+            Tell("kbkey.nothing_captured");
+            return;
+        }
     } else if (tab_ == Tab::Macro) {
         const auto* list = dynamic_cast<const ui::CListUI*>(m_pm.FindControl("result_macro_value"));
         const int i = Chosen(list, list ? list->GetCurSel() : -1);

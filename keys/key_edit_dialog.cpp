@@ -319,8 +319,23 @@ std::optional<KeyEditChoice> KeyEditDialog::Current() const {
     return choice;
 }
 
+// Why OK has nothing to give, when the user is to be told: the key tab before a key was
+// captured, a rapid-fire preset whose slots were not read from the mouse.
+std::optional<std::string_view> KeyEditDialog::NothingToGive() const {
+    if (tab_ == Tab::Key) return "keyedit.nothing_captured";
+    if (tab_ == Tab::FireMacro && !HeronFamily() && ChosenItem(dynamic_cast<const ui::CListUI*>(Find("result_fire_macro_value"))))
+        return "keyedit.fire_not_read";
+    return std::nullopt;
+}
+
 void KeyEditDialog::Confirm() {
     std::optional<KeyEditChoice> choice = Current();
+    if (!choice)
+        if (const std::optional<std::string_view> why = NothingToGive()) {
+            // The dialog stays: the user may still press a key or choose another preset.
+            if (c_.tell) c_.tell(*why);
+            return;
+        }
     if (choice) {
         int chosen = -1;
         if (tab_ == Tab::Mouse) ListResult(tab_, &chosen);
@@ -371,7 +386,8 @@ ui::LResult KeyEditDialog::MessageHandler(ui::MsgId msg, ui::WParam w, ui::LPara
     }
     if (msg != ui::msg::KeyDown) return 0;
     if (w == static_cast<ui::WParam>(ui::key::Escape)) {
-        Close(2);
+        // On the key tab Escape is a key to capture (its release arrives as raw input).
+        if (!capturing_) Close(2);
         handled = true;
     } else if (w == static_cast<ui::WParam>(ui::key::Return) && !capturing_) {
         // A focused button answers Return itself: Cancel stays Cancel.

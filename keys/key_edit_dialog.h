@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keys/fire_key_setting.h"
@@ -87,6 +88,7 @@ private:
     void OnModifierBox(ui::CControlUI* box);
     std::uint8_t ModifierMask() const;
     void Confirm();
+    std::optional<std::string_view> NothingToGive() const;
     std::optional<KeyAssignment> ListResult(keyedit::Tab tab, int* chosen) const;
     std::optional<MacroRecord> ChosenMacro() const;
 
