@@ -25,9 +25,11 @@ struct NativeWindowState {
 
 namespace {
 
-// Every enabled top-level window of this thread but `except`: the windows a modal run
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
+
+// Every enabled toolkit window of this thread but `except`: the windows a modal run
 // disables, so no other window of the program (a tool window beside the main window too)
-// takes input under it.
+// takes input under it. Windows the system keeps for the thread are left alone.
 std::vector<HWND> EnabledThreadWindows(HWND except) {
     struct Found {
         HWND except;
@@ -37,7 +39,8 @@ std::vector<HWND> EnabledThreadWindows(HWND except) {
         GetCurrentThreadId(),
         [](HWND h, LPARAM l) -> BOOL {
             auto* f = reinterpret_cast<Found*>(l);
-            if (h != f->except && IsWindowEnabled(h)) f->list.push_back(h);
+            const bool ours = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(h, GWLP_WNDPROC)) == WindowProc;
+            if (h != f->except && ours && IsWindowEnabled(h)) f->list.push_back(h);
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&found));
