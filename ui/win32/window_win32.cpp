@@ -27,23 +27,24 @@ namespace {
 
 LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
 
+struct EnabledWindows {
+    HWND except;
+    std::vector<HWND> list;
+};
+
+BOOL CALLBACK CollectEnabledWindow(HWND h, LPARAM l) {
+    auto* found = reinterpret_cast<EnabledWindows*>(l);
+    const bool ours = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(h, GWLP_WNDPROC)) == WindowProc;
+    if (h != found->except && ours && IsWindowEnabled(h)) found->list.push_back(h);
+    return TRUE;
+}
+
 // Every enabled toolkit window of this thread but `except`: the windows a modal run
 // disables, so no other window of the program (a tool window beside the main window too)
 // takes input under it. Windows the system keeps for the thread are left alone.
 std::vector<HWND> EnabledThreadWindows(HWND except) {
-    struct Found {
-        HWND except;
-        std::vector<HWND> list;
-    } found{except, {}};
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM l) -> BOOL {
-            auto* f = reinterpret_cast<Found*>(l);
-            const bool ours = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(h, GWLP_WNDPROC)) == WindowProc;
-            if (h != f->except && ours && IsWindowEnabled(h)) f->list.push_back(h);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnabledWindows found{except, {}};
+    EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&found));
     return found.list;
 }
 
