@@ -237,7 +237,7 @@ void MousePage::SoftRefresh() {
     ShowKeyLabels();
     RefreshPointer();
     // A button's lighting switch may have given a strip mode another effect.
-    if (stripEditor_ && state_.stripModel != 0) stripEditor_->Refresh();
+    if (stripEditor_ && state_.stripModel != 0) stripEditor_->FollowModes();
 }
 
 } // namespace mouse

@@ -197,6 +197,7 @@ TEST_F(StripKeyEditPageTest, TheLightingSwitchOffersTheStripsEffectsAndKeepsItsM
     EXPECT_EQ(State().ledModeData, changed);
     EXPECT_EQ(DeviceModes(), changed);
     EXPECT_EQ(strip->Model().EffectOf(2), 5);
+    EXPECT_EQ(Control<ui::CComboUI>("result_led_switch_Tern_3")->GetCurSel(), 5) << "the strip editor's own list";
 }
 
 } // namespace
