@@ -33,9 +33,9 @@
     /* Macro slots hold this library's 2016-byte data field. Callers are described as */ \
     /* passing 224 bytes; the buffer is the whole field, so the library can never read or */ \
     /* write past it whichever length it uses. */ \
-    X(Device_Get_Macro_Buffer_Heron_Driver, "i,b32,b2016", (int address, device::Byte* name, device::Byte* data), \
+    X(Device_Get_Macro_Buffer_Heron_Driver, "i,b32,b224", (int address, device::Byte* name, device::Byte* data), \
       (address, name, data)) \
-    X(Device_Set_Macro_Buffer_Heron_Driver, "i,b32,b2016", \
+    X(Device_Set_Macro_Buffer_Heron_Driver, "i,b32,b224", \
       (int address, const device::Byte* name, const device::Byte* data), (address, name, data)) \
     /* Like WriteMCUDevice_Heron(2048): the size of this library's configuration, 40960. */ \
     X(WriteMCUDevice_Heron_Driver, "i", (int size), (size)) \

@@ -1,6 +1,8 @@
 #include "keyboard/key_assignment_rules.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
 #include <set>
 #include <utility>
 
@@ -30,29 +32,83 @@ std::string CombinationName(std::uint16_t bytes) {
     return halvoren::CombinationKeyText(halvoren::kFirstCombinationKey, block);
 }
 
-int CombinationIndex(const KeyboardState& state, std::uint16_t bytes) {
-    for (std::size_t i = 0; i < state.combinations.size(); ++i)
-        if (state.combinations[i].bytes == bytes) return static_cast<int>(i);
-    return -1;
-}
-
 int DeviceMacroIndex(const KeyboardState& state, const std::u16string& name) {
     for (std::size_t i = 0; i < state.deviceMacros.size(); ++i)
         if (state.deviceMacros[i].name == name) return static_cast<int>(i);
     return -1;
 }
 
-// The key has its place in the lists renumbering built.
-bool Placed(const KeyboardState& state, const KeyboardKey& key) {
-    if (key.kind == KeyKind::Combination) {
-        const int i = key.code - kFirstCombinationCode;
-        return i >= 0 && i < static_cast<int>(state.combinations.size()) && state.combinations[i].bytes == key.combination;
-    }
-    if (key.kind == KeyKind::Macro && key.macro) {
-        const int i = key.code - kFirstMacroCode;
-        return i >= 0 && i < static_cast<int>(state.deviceMacros.size()) && state.deviceMacros[i].name == key.macro->name;
+// The macro key has its place in the list renumbering built.
+bool MacroPlaced(const KeyboardState& state, const KeyboardKey& key) {
+    if (key.kind != KeyKind::Macro || !key.macro) return true;
+    const int i = key.code - kFirstMacroCode;
+    return i >= 0 && i < static_cast<int>(state.deviceMacros.size()) && state.deviceMacros[i].name == key.macro->name;
+}
+
+// Every profile's block can give each of its combination keys the key's own bytes: each
+// key's code names one of the sixteen entries, and no two keys of a profile with the same
+// code have different bytes.
+bool EveryCombinationPlaced(const KeyboardState& state) {
+    for (int p = 0; p < kProfiles; ++p) {
+        std::map<int, std::uint16_t> entries;
+        for (const KeyTable* table : {&state.keys[p], &state.fnLayer[p]})
+            for (const auto& [name, key] : *table) {
+                if (key.kind != KeyKind::Combination) continue;
+                const int i = key.code - kFirstCombinationCode;
+                if (i < 0 || i >= kMaxCombinations) return false;
+                const auto [entry, added] = entries.emplace(i, key.combination);
+                if (!added && entry->second != key.combination) return false;
+            }
     }
     return true;
+}
+
+// Gives every combination key of the tables, in their order, the code of its bytes in
+// `list`, appending bytes the list does not have while it has room.
+template <std::size_t N>
+void NumberCombinations(const std::array<KeyTable*, N>& tables, std::vector<Combination>& list) {
+    for (KeyTable* table : tables)
+        for (auto& entry : *table) {
+            KeyboardKey& k = entry.second;
+            if (k.kind != KeyKind::Combination) continue;
+            auto found = std::find_if(list.begin(), list.end(), [&](const Combination& c) { return c.bytes == k.combination; });
+            if (found == list.end() && list.size() < static_cast<std::size_t>(kMaxCombinations)) {
+                list.push_back({k.combination, k.name});
+                found = list.end() - 1;
+            }
+            if (found != list.end()) k.code = kFirstCombinationCode + static_cast<int>(found - list.begin());
+        }
+}
+
+void RenumberCombinations(KeyboardState& state) {
+    // A key that knows only its code (as the list stood) takes its entry's bytes first.
+    ForEachKey(state, [&](KeyboardKey& k) {
+        const int i = k.code - kFirstCombinationCode;
+        if (k.kind == KeyKind::Combination && k.combination == 0 && i >= 0 && i < static_cast<int>(state.combinations.size()))
+            k.combination = state.combinations[static_cast<std::size_t>(i)].bytes;
+    });
+    state.combinations.clear();
+    if (CombinationsInUse(state) <= kMaxCombinations) {
+        NumberCombinations(std::array{&state.keys[0], &state.keys[1], &state.fnLayer[0], &state.fnLayer[1]}, state.combinations);
+        return;
+    }
+    for (int p = 0; p < kProfiles; ++p) {
+        std::vector<Combination> own;
+        NumberCombinations(std::array{&state.keys[p], &state.fnLayer[p]}, own);
+    }
+}
+
+void RenumberMacros(KeyboardState& state) {
+    state.deviceMacros.clear();
+    ForEachKey(state, [&](KeyboardKey& k) {
+        if (k.kind != KeyKind::Macro || !k.macro) return;
+        int i = DeviceMacroIndex(state, k.macro->name);
+        if (i < 0 && state.deviceMacros.size() < static_cast<std::size_t>(kMaxDeviceMacros)) {
+            state.deviceMacros.push_back(*k.macro);
+            i = static_cast<int>(state.deviceMacros.size()) - 1;
+        }
+        if (i >= 0) k.code = kFirstMacroCode + i;
+    });
 }
 
 } // namespace
@@ -105,6 +161,7 @@ Assignment MacroAssignment(const halvoren::MacroRecord& macro) {
     Assignment a;
     a.kind = KeyKind::Macro;
     a.macro = DeviceMacro{macro.name, macro.data};
+    a.libraryMacro = LibraryMacroId(macro);
     a.name = ui::utf8::FromUtf16(macro.name);
     return a;
 }
@@ -136,32 +193,31 @@ int MacrosInUse(const KeyboardState& state) {
 }
 
 void Renumber(KeyboardState& state) {
-    // A key that knows only its code (as the list stood) takes its entry's bytes first.
-    ForEachKey(state, [&](KeyboardKey& k) {
-        const int i = k.code - kFirstCombinationCode;
-        if (k.kind == KeyKind::Combination && k.combination == 0 && i >= 0 && i < static_cast<int>(state.combinations.size()))
-            k.combination = state.combinations[static_cast<std::size_t>(i)].bytes;
-    });
-    state.combinations.clear();
-    ForEachKey(state, [&](KeyboardKey& k) {
-        if (k.kind != KeyKind::Combination) return;
-        int i = CombinationIndex(state, k.combination);
-        if (i < 0 && state.combinations.size() < static_cast<std::size_t>(kMaxCombinations)) {
-            state.combinations.push_back({k.combination, k.name});
-            i = static_cast<int>(state.combinations.size()) - 1;
-        }
-        if (i >= 0) k.code = kFirstCombinationCode + i;
-    });
-    state.deviceMacros.clear();
+    RenumberCombinations(state);
+    RenumberMacros(state);
+}
+
+void FollowLibrary(KeyboardState& state) {
+    // What each followed macro was called, and what it is now.
+    std::map<std::u16string, DeviceMacro> followed;
     ForEachKey(state, [&](KeyboardKey& k) {
         if (k.kind != KeyKind::Macro || !k.macro) return;
-        int i = DeviceMacroIndex(state, k.macro->name);
-        if (i < 0 && state.deviceMacros.size() < static_cast<std::size_t>(kMaxDeviceMacros)) {
-            state.deviceMacros.push_back(*k.macro);
-            i = static_cast<int>(state.deviceMacros.size()) - 1;
-        }
-        if (i >= 0) k.code = kFirstMacroCode + i;
+        const halvoren::MacroRecord* m = FindLibraryMacro(state, k.libraryMacro);
+        if (!m || CheckLibraryMacro(*m) != MacroFit::Fits) return;
+        DeviceMacro now{m->name, m->data};
+        followed.emplace(k.macro->name, now);
+        followed.emplace(now.name, now);
+        k.macro = std::move(now);
+        k.name = ui::utf8::FromUtf16(k.macro->name);
     });
+    ForEachKey(state, [&](KeyboardKey& k) {
+        if (k.kind != KeyKind::Macro || !k.macro || k.libraryMacro != 0) return;
+        const auto same = followed.find(k.macro->name);
+        if (same == followed.end()) return;
+        k.macro = same->second;
+        k.name = ui::utf8::FromUtf16(k.macro->name);
+    });
+    RenumberMacros(state);
 }
 
 ApplyOutcome ApplyAssignment(KeyboardState& state, const KeyRef& ref, const std::optional<Assignment>& assignment) {
@@ -173,20 +229,23 @@ ApplyOutcome ApplyAssignment(KeyboardState& state, const KeyRef& ref, const std:
         // chosen now.
         if (assignment->kind == KeyKind::Macro && assignment->macro)
             ForEachKey(next, [&](KeyboardKey& k) {
-                if (k.kind == KeyKind::Macro && k.macro && k.macro->name == assignment->macro->name) k.macro = assignment->macro;
+                if (k.kind != KeyKind::Macro || !k.macro || k.macro->name != assignment->macro->name) return;
+                k.macro = assignment->macro;
+                k.libraryMacro = assignment->libraryMacro;
             });
         key->kind = assignment->kind;
         key->code = assignment->code;
         key->combination = assignment->kind == KeyKind::Combination ? assignment->combination : 0;
         key->macro = assignment->kind == KeyKind::Macro ? assignment->macro : std::nullopt;
+        key->libraryMacro = assignment->kind == KeyKind::Macro ? assignment->libraryMacro : 0;
         key->name = assignment->name;
     }
     const int combinations = CombinationsInUse(next), macros = MacrosInUse(next);
     const bool moreCombinations = combinations > kMaxCombinations && combinations > CombinationsInUse(state);
     const bool moreMacros = macros > kMaxDeviceMacros && macros > MacrosInUse(state);
     Renumber(next);
-    if (moreCombinations || (key->kind == KeyKind::Combination && !Placed(next, *key))) return ApplyOutcome::TooManyCombinations;
-    if (moreMacros || (key->kind == KeyKind::Macro && !Placed(next, *key))) return ApplyOutcome::TooManyMacros;
+    if (moreCombinations || !EveryCombinationPlaced(next)) return ApplyOutcome::TooManyCombinations;
+    if (moreMacros || !MacroPlaced(next, *key)) return ApplyOutcome::TooManyMacros;
     state = std::move(next);
     return ApplyOutcome::Applied;
 }

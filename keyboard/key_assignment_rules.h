@@ -19,6 +19,7 @@ struct Assignment {
     int code = 0;                       // plain keys and media functions; renumbering sets the rest
     std::uint16_t combination = 0;      // kind Combination: its own two bytes
     std::optional<DeviceMacro> macro;   // kind Macro
+    int libraryMacro = 0;               // kind Macro: the library macro it is (LibraryMacroId)
     std::string name;
 };
 
@@ -65,7 +66,16 @@ ApplyOutcome ApplyAssignment(KeyboardState& state, const KeyRef& ref, const std:
 // each in the order of its names, and gives every such key the code of its entry. A
 // combination is the same when its two bytes are; a macro when its name is. A combination
 // key without its own bytes takes those of the entry its code names in the list as it was.
+// Each profile's block has sixteen combination entries of its own: when the keys use more
+// than sixteen combinations over both profiles (a keyboard or an image read so), each
+// profile numbers its own keys' combinations and the shared list stays empty.
 void Renumber(KeyboardState& state);
+
+// The keys that play a library macro take its name and steps as the library has them now
+// (the macro manager changed them), and the macros are renumbered. A library macro that
+// is gone, or no longer fits the keyboard, leaves its keys playing what they played. The
+// keyboard keeps one macro of a name: a key that plays a macro of that name plays this one.
+void FollowLibrary(KeyboardState& state);
 
 // How many different combinations and macros the keys use.
 int CombinationsInUse(const KeyboardState& state);

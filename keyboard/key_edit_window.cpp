@@ -75,6 +75,8 @@ bool KeyEdit::Run() {
 }
 
 void KeyEdit::InitWindow() {
+    // The macro list names each macro by its identity, whatever the library's order.
+    GiveLibraryMacroIds(state_);
     FillLists();
     if (ui::CControlUI* fn = m_pm.FindControl("FN_key_setting")) fn->SetVisible(key_.fnLayer);
     if (ui::CControlUI* fnCaption = m_pm.FindControl("fn_caption")) fnCaption->SetVisible(key_.fnLayer);
@@ -91,6 +93,7 @@ void KeyEdit::FillLists() {
             auto* item = new ui::CListLabelElementUI();
             item->SetResourceText(false);
             item->SetText(ui::utf8::FromUtf16(m.name));
+            item->SetUserData(std::to_string(LibraryMacroId(m)));
             list->Add(item);
         }
         if (ui::CControlUI* empty = m_pm.FindControl("macro_empty_hint")) empty->SetVisible(state_.library.empty());
@@ -131,8 +134,11 @@ void KeyEdit::ShowCurrent() {
     // The macro and multimedia tabs start at what the key plays now.
     if (auto* list = dynamic_cast<ui::CListUI*>(m_pm.FindControl("result_macro_value"))) {
         int playing = -1;
-        for (std::size_t i = 0; playing < 0 && i < state_.library.size() && key->kind == KeyKind::Macro && key->macro; ++i)
-            if (state_.library[i].name == key->macro->name) playing = static_cast<int>(i);
+        for (std::size_t i = 0; playing < 0 && i < state_.library.size() && key->kind == KeyKind::Macro && key->macro; ++i) {
+            const halvoren::MacroRecord& m = state_.library[i];
+            if (key->libraryMacro != 0 ? LibraryMacroId(m) == key->libraryMacro : m.name == key->macro->name)
+                playing = static_cast<int>(i);
+        }
         list->SelectItem(playing, false);
     }
     if (auto* combo = dynamic_cast<ui::CComboUI*>(m_pm.FindControl("result_mulitmedia_value")))
@@ -186,16 +192,21 @@ void KeyEdit::Confirm(bool toDefault) {
         choice = DefaultAssignment(*key);
     } else if (tab_ == Tab::Key) {
         choice = KeyTabAssignment(capture_.Code(), ModifierMask());
+        if (!choice) {
+            // Nothing to give yet: the user may still press a key.
+            Tell("kbkey.nothing_captured");
+            return;
+        }
     } else if (tab_ == Tab::Macro) {
         const auto* list = dynamic_cast<const ui::CListUI*>(m_pm.FindControl("result_macro_value"));
         const int i = Chosen(list, list ? list->GetCurSel() : -1);
-        if (i >= 0 && i < static_cast<int>(state_.library.size())) {
-            const halvoren::MacroRecord& macro = state_.library[static_cast<std::size_t>(i)];
-            if (const MacroFit fit = CheckLibraryMacro(macro); fit != MacroFit::Fits) {
+        const std::optional<int> id = i >= 0 ? DecimalValue(list->GetItemAt(i)->GetUserData()) : std::nullopt;
+        if (const halvoren::MacroRecord* macro = id ? FindLibraryMacro(state_, *id) : nullptr) {
+            if (const MacroFit fit = CheckLibraryMacro(*macro); fit != MacroFit::Fits) {
                 Tell(RefusalTextId(fit));
                 return;
             }
-            choice = MacroAssignment(macro);
+            choice = MacroAssignment(*macro);
         }
     } else if (tab_ == Tab::Media) {
         const auto* combo = dynamic_cast<const ui::CComboUI*>(m_pm.FindControl("result_mulitmedia_value"));

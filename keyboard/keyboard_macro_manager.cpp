@@ -84,9 +84,12 @@ public:
         : MacroFilePage(pm, WrenLayout(), EditorSkin(), host, library, notWhole) {}
 
 protected:
-    void BeginCapture() override {
+    bool BeginCapture() override {
         keyHook_ = platform::LowLevelHook::Keyboard([this](const platform::LowLevelKeyEvent& e) { OnKey(e); });
         mouseHook_ = platform::LowLevelHook::Mouse([this](const platform::LowLevelMouseEvent& e) { OnMouse(e); });
+        if (keyHook_.Installed() && mouseHook_.Installed()) return true;
+        EndCapture();
+        return false;
     }
     void EndCapture() override {
         keyHook_.Remove();

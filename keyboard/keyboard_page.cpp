@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/main_frame.h"
+#include "keyboard/key_assignment_rules.h"
 #include "keyboard/keyboard_key_dialog.h"
 #include "keyboard/keyboard_macro_manager.h"
 #include "keyboard/profile_block.h"
@@ -174,6 +175,9 @@ bool CDialogKeySetting::OnClick(const std::string& name) {
         OpenKeyboardMacroManager(owner_ ? owner_->GetHWND() : nullptr, state_);
     } else if (upper == "WRITE_DATA_WREN") {
         if (!owner_) return true;
+        // Keys that play a library macro send it as the macro manager left it.
+        FollowLibrary(state_);
+        RefreshKeys();
         // The worker takes the state as it is now: no change may slip in while it writes.
         if (ui::CControlUI* area = Find(std::string(Info().deviceArea))) area->SetEnabled(false);
         owner_->GetPaintManager().SendNotify(nullptr, Info().writeNotify, 0, kWriteSettings, true);

@@ -55,6 +55,10 @@ struct KeyboardKey {
     std::string defaultName;
     // Kind Macro: the macro this key plays (placed in the device list by renumbering).
     std::optional<DeviceMacro> macro;
+    // Kind Macro, chosen from the user's library: the library macro it plays (its
+    // LibraryMacroId), whose name and steps the keyboard gets at the next write; 0 for a
+    // macro only the keyboard knows (read from it).
+    int libraryMacro = 0;
     // Kind Combination: the combination's own two bytes (first key or 0x80 + modifier
     // mask, then the second key), kept from the profile block or the key dialog so that
     // renumbering never gives a key another combination's bytes.
@@ -87,6 +91,15 @@ struct KeyboardState {
     // The library's file was not read whole (cut or unreadable): it is never saved over.
     bool libraryNotWhole = false;
 };
+
+// A library macro's identity for the run, which keys that play it hold: the library keeps
+// it in MacroRecord::deviceId (the keyboard numbers its macros by the keys that play them,
+// so the field has no other use there). 0: none yet.
+inline int LibraryMacroId(const halvoren::MacroRecord& macro) { return macro.deviceId > 0 ? macro.deviceId : 0; }
+// Gives every library macro without an identity a new one; the others keep theirs.
+void GiveLibraryMacroIds(KeyboardState& state);
+// The library macro of an identity, or null when the library no longer has it.
+const halvoren::MacroRecord* FindLibraryMacro(const KeyboardState& state, int id);
 
 // The process's keyboard state.
 KeyboardState& KeyboardStateOf();

@@ -1,6 +1,7 @@
 #include "keyboard/profile_block.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "keys/combination_keys.h"
 #include "keys/key_names.h"
@@ -25,6 +26,10 @@ const DeviceMacro& PlaceMacro(KeyboardState& state, DeviceMacro macro) {
 
 // One block byte applied to one key.
 void TakeCode(KeyboardState& state, KeyboardKey& key, int code, const ProfileBlock& block, const MacroFetch& fetchMacro) {
+    // The key keeps playing its library macro only while the keyboard holds that macro as
+    // the key last had it.
+    const std::optional<DeviceMacro> had = key.kind == KeyKind::Macro ? key.macro : std::nullopt;
+    const int library = std::exchange(key.libraryMacro, 0);
     if (std::string_view name = halvoren::KeyCodeName(code); !name.empty()) {
         key.name = std::string(name);
         key.kind = KeyKind::Key;
@@ -41,6 +46,7 @@ void TakeCode(KeyboardState& state, KeyboardKey& key, int code, const ProfileBlo
         key.name = ui::utf8::FromUtf16(entry.name);
         key.kind = KeyKind::Macro;
         key.macro = entry;
+        if (had && had->name == entry.name && PadMacroSteps(had->steps) == PadMacroSteps(entry.steps)) key.libraryMacro = library;
     } else if (std::string_view media = halvoren::MediaKeyName(code); !media.empty()) {
         key.name = std::string(media);
         key.kind = KeyKind::Media;

@@ -108,8 +108,12 @@ void KeyEditDialog::InitWindow() {
     // The Heron family's skin decides whether its fire-macro tab shows.
     if (ui::CControlUI* fire = Find("fire_macro_setting"); fire && !HeronFamily())
         fire->SetVisible(c_.activeProfile == keyedit::kFireProfile && c_.fireMacroSection);
+    // Each mode's list starts at the effect it plays (none shown for one the lists lack).
     for (int n = 1; n <= static_cast<int>(kLedSwitchBlockSize); ++n)
-        if (auto* combo = dynamic_cast<ui::CComboUI*>(LedSwitchList(n))) combo->SelectItem(0, false);
+        if (auto* combo = dynamic_cast<ui::CComboUI*>(LedSwitchList(n))) {
+            const int effect = c_.stripModes[static_cast<std::size_t>(n - 1)];
+            combo->SelectItem(effect < combo->GetCount() ? effect : -1, false);
+        }
     FillMacroTab();
     ShowTab(Tab::Mouse);
     CenterWindow();
@@ -300,13 +304,14 @@ std::optional<KeyEditChoice> KeyEditDialog::Current() const {
         if (!value) return std::nullopt;
         choice.assignment = keyedit::ValueResult(*value);
         if (c_.stripModel) {
-            std::array<std::uint8_t, kLedSwitchBlockSize> block{};
+            // A list without a choice leaves its mode as it is.
+            std::array<std::uint8_t, kLedSwitchBlockSize> block = c_.stripModes;
             for (std::size_t n = 0; n < block.size(); ++n) {
                 const auto* combo = dynamic_cast<const ui::CComboUI*>(LedSwitchList(static_cast<int>(n) + 1));
-                const int sel = combo ? combo->GetCurSel() : 0;
-                block[n] = static_cast<std::uint8_t>(sel < 0 ? 0 : sel);
+                const int sel = combo ? combo->GetCurSel() : -1;
+                if (sel >= 0 && sel < combo->GetCount()) block[n] = static_cast<std::uint8_t>(sel);
             }
-            choice.ledSwitch = block;
+            if (block != c_.stripModes) choice.ledSwitch = block;
         }
         break;
     }
@@ -314,8 +319,23 @@ std::optional<KeyEditChoice> KeyEditDialog::Current() const {
     return choice;
 }
 
+// Why OK has nothing to give, when the user is to be told: the key tab before a key was
+// captured, a rapid-fire preset whose slots were not read from the mouse.
+std::optional<std::string_view> KeyEditDialog::NothingToGive() const {
+    if (tab_ == Tab::Key) return "keyedit.nothing_captured";
+    if (tab_ == Tab::FireMacro && !HeronFamily() && ChosenItem(dynamic_cast<const ui::CListUI*>(Find("result_fire_macro_value"))))
+        return "keyedit.fire_not_read";
+    return std::nullopt;
+}
+
 void KeyEditDialog::Confirm() {
     std::optional<KeyEditChoice> choice = Current();
+    if (!choice)
+        if (const std::optional<std::string_view> why = NothingToGive()) {
+            // The dialog stays: the user may still press a key or choose another preset.
+            if (c_.tell) c_.tell(*why);
+            return;
+        }
     if (choice) {
         int chosen = -1;
         if (tab_ == Tab::Mouse) ListResult(tab_, &chosen);
@@ -366,7 +386,8 @@ ui::LResult KeyEditDialog::MessageHandler(ui::MsgId msg, ui::WParam w, ui::LPara
     }
     if (msg != ui::msg::KeyDown) return 0;
     if (w == static_cast<ui::WParam>(ui::key::Escape)) {
-        Close(2);
+        // On the key tab Escape is a key to capture (its release arrives as raw input).
+        if (!capturing_) Close(2);
         handled = true;
     } else if (w == static_cast<ui::WParam>(ui::key::Return) && !capturing_) {
         // A focused button answers Return itself: Cancel stays Cancel.

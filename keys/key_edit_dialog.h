@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keys/fire_key_setting.h"
@@ -22,6 +23,8 @@
 #include "ui/core/window.h"
 
 namespace halvoren {
+
+inline constexpr std::size_t kLedSwitchBlockSize = 8;
 
 // What the page hands the dialog.
 struct KeyEditContext {
@@ -35,11 +38,12 @@ struct KeyEditContext {
     int keyIndex = 0;
     std::string currentText;          // the key's function as its button shows it
     const MacroCollections* macros = nullptr;
+    // The strip model: the effect each of the strip's eight modes plays now, where the
+    // lighting-switch lists start.
+    std::array<std::uint8_t, kLedSwitchBlockSize> stripModes{};
     // Shows a message (a text id) over the owner window.
     std::function<void(std::string_view textId)> tell;
 };
-
-inline constexpr std::size_t kLedSwitchBlockSize = 8;
 
 // What the key is to get.
 struct KeyEditChoice {
@@ -47,7 +51,8 @@ struct KeyEditChoice {
     // A macro: the key's bytes follow the id (Heron family: the slot address) the device
     // gives it (the macro is stored first when the device does not have it).
     std::optional<MacroRecord> macro;
-    // The LED strip's lighting-switch block, with a lighting-switch choice on the strip model.
+    // The LED strip's lighting-switch block: with a lighting-switch choice on the strip
+    // model that gives a mode another effect (an unchanged block is not sent again).
     std::optional<std::array<std::uint8_t, kLedSwitchBlockSize>> ledSwitch;
 };
 
@@ -83,6 +88,7 @@ private:
     void OnModifierBox(ui::CControlUI* box);
     std::uint8_t ModifierMask() const;
     void Confirm();
+    std::optional<std::string_view> NothingToGive() const;
     std::optional<KeyAssignment> ListResult(keyedit::Tab tab, int* chosen) const;
     std::optional<MacroRecord> ChosenMacro() const;
 

@@ -145,18 +145,34 @@ void StripEditor::FillSwitchLists() {
     }
 }
 
+void StripEditor::ShowModeEffects() {
+    for (int m = 0; m < kStripModeCount; ++m)
+        if (ui::CComboUI* list = switchLists_[m]) {
+            const std::optional<int> effect = model_.EffectOf(m);
+            // Only rows the list has; an effect the skin does not list shows no row.
+            const int row = effect && *effect < list->GetCount() ? *effect : -1;
+            if (list->GetCurSel() != row) list->SelectItem(row, false);
+        }
+}
+
+void StripEditor::FollowModes() {
+    const bool was = showing_;
+    showing_ = true;
+    ShowModeEffects();
+    // The settings shown change only when the active mode now plays another effect.
+    if (model_.EffectOf(model_.ActiveMode()).value_or(-1) != model_.EditedEffect()) {
+        model_.Refresh();
+        ShowEdited();
+    }
+    showing_ = was;
+}
+
 void StripEditor::Refresh() {
     showing_ = true;
     model_.Refresh();
     const int active = model_.ActiveMode();
-    for (int m = 0; m < kStripModeCount; ++m) {
-        Select(modeOptions_[m], m == active);
-        if (ui::CComboUI* list = switchLists_[m]) {
-            const std::optional<int> effect = model_.EffectOf(m);
-            // Only rows the list has; an effect the skin does not list shows no row.
-            list->SelectItem(effect && *effect < list->GetCount() ? *effect : -1, false);
-        }
-    }
+    for (int m = 0; m < kStripModeCount; ++m) Select(modeOptions_[m], m == active);
+    ShowModeEffects();
     if (auto* level = dynamic_cast<ui::CSliderUI*>(Find(kLevelSlider))) level->SetValue(model_.SoundLevel());
     if (ui::CControlUI* number = Find(kLevelNumber)) number->SetText(std::to_string(model_.SoundLevel()));
     if (auto* c = dynamic_cast<ui::CCheckBoxUI*>(Find(kReaction))) c->SetCheck(model_.ReactionOn(), false);

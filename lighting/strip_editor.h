@@ -53,6 +53,10 @@ public:
 
     // Everything from the state (after a read, when the strip section is shown).
     void Refresh();
+    // The modes' effects may have changed outside the editor (a button's lighting switch):
+    // the mode lists show them, and the edited effect follows only when the active mode now
+    // plays another one; what the user is typing elsewhere stays.
+    void FollowModes();
     // The effect the active mode plays, which write 12 sends; -1 when none.
     int EditedEffect() const { return model_.EditedEffect(); }
     StripEditorModel& Model() { return model_; }
@@ -64,6 +68,7 @@ public:
 private:
     void Build();
     void FillSwitchLists();
+    void ShowModeEffects();
     void ShowEdited();
     void ApplyVisibility(int effect);
     void ShowPairGroups(bool on, EffectBytes e);

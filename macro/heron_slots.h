@@ -16,6 +16,10 @@ namespace halvoren {
 // The first slot of the macro memory, and the name that precedes each stream.
 inline constexpr int kHeronFirstMacroSlot = 289;
 inline constexpr int kHeronSlotNameBytes = 32;
+// The stream a slot takes, on both mice: the macro read from or written to a slot has
+// this many bytes of data, though the Heron_Driver's macro file keeps up to 2016 (a
+// longer macro stays in the file and never reaches the mouse).
+inline constexpr std::size_t kHeronSlotStreamBytes = 224;
 
 // The ten fire-macro slots at the end of the device's memory, right after the macro memory.
 inline constexpr int kHeronFireAreaBytes = 10 * 56;

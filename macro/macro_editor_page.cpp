@@ -565,12 +565,12 @@ void MacroEditorPage::ShowRecordedRows(std::size_t before) {
     }
 }
 
-void MacroEditorPage::BeginCapture() {
+bool MacroEditorPage::BeginCapture() {
     // Key and button events reach the recorder also while another window is in front. The
     // program asks for them only while it records: an idle program has no business with
     // every key typed on the machine.
-    platform::RegisterRawInput(WindowOf(pm_), true, true);
-    rawInputTaken_ = true;
+    rawInputTaken_ = platform::RegisterRawInput(WindowOf(pm_), true, true);
+    return rawInputTaken_;
 }
 
 void MacroEditorPage::EndCapture() {
@@ -590,6 +590,11 @@ void MacroEditorPage::ShowRecordButton(bool recording) {
 
 void MacroEditorPage::StartRecording() {
     if (!SelectedMacro() || !steps_) return;
+    // Without the input there is nothing to record: the editor does not pretend to.
+    if (!BeginCapture()) {
+        host_.Tell("macro.recording_refused");
+        return;
+    }
     ShowRecordButton(true);
     ClearSteps();
     for (const char* name : {"macro_edit_layout", "AddMacroButton", "DeleteMacroButton", "macro_insert_combo"})
@@ -598,7 +603,6 @@ void MacroEditorPage::StartRecording() {
     recorder_.SetContext({layout_.family, layout_.dataField, CurrentLoop(), names_for_rows_});
     recorder_.Start();
     fullReported_ = false;
-    BeginCapture();
     if (pm_) pm_->SetFocus(steps_);
 }
 

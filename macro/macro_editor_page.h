@@ -77,8 +77,9 @@ protected:
     MacroEditorPage(ui::CPaintManagerUI* pm, const MacroLayout& layout, MacroEditorSkin skin, MacroEditorHost& host);
 
     // Where recorded events come from while the editor records: the default asks the system
-    // for raw input and takes it in MessageHandler.
-    virtual void BeginCapture();
+    // for raw input and takes it in MessageHandler. False when the system refused it (the
+    // recording does not start).
+    virtual bool BeginCapture();
     virtual void EndCapture();
     // Shows the rows the recorder added since it held `before` rows; when the recorder
     // found the macro full, the recording ends (soon after, outside the event) and the

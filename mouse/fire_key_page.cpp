@@ -172,6 +172,13 @@ bool FireKeyPage::Load(int preset) {
     return true;
 }
 
+void FireKeyPage::Forget() {
+    const int shown = preset_;
+    preset_ = -1;
+    ShowNothing();
+    if (IsVisible() && !host_.FireStateBusy()) Load(shown == -1 ? 0 : shown);
+}
+
 void FireKeyPage::SetVisible(bool visible) {
     ui::CVerticalLayoutUI::SetVisible(visible);
     if (visible && preset_ == -1 && !host_.FireStateBusy()) Load(0);

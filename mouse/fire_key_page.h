@@ -42,8 +42,10 @@ public:
     bool Load(int preset);
     // The preset shown, -1 when none.
     int CurrentPreset() const { return preset_; }
-    // The device was read again: the next showing starts from the first preset.
-    void Forget() { preset_ = -1; }
+    // The device was read again: nothing the fields show may be saved any more. Shown, the
+    // editor shows its preset again as the state now has it; hidden, it forgets the preset
+    // and the next showing starts from the first one.
+    void Forget();
 
     // A control of the editor by its name without the suffix, or by its full name.
     ui::CControlUI* Find(std::string_view baseName) const;

@@ -52,7 +52,8 @@ bool SaveDriverBlock(const std::string& path, const std::array<Byte, 4>& block);
 
 // How a change to the macro memory went: done, no room for it (or a stream the slot cannot
 // take), or refused by the library.
-enum class MacroSlotResult { Ok, NoRoom, Refused };
+// TooLong: the stream is longer than a macro of the mouse can be (it may stay in the file).
+enum class MacroSlotResult { Ok, NoRoom, TooLong, Refused };
 
 class HeronFamilyDevice {
 public:
@@ -157,6 +158,7 @@ private:
     }
     void KeepBlock();
     std::optional<std::size_t> SlotLength(std::span<const Byte> data) const;
+    MacroSlotResult WhyNoSlot(std::span<const Byte> data) const;
     int MacroAreaEnd() const;
     DeviceMacro* MacroAt(int address);
     bool WriteMacroSlot(int address, const std::u16string& name, std::span<const Byte> data);

@@ -20,7 +20,15 @@ bool PlaysMacro(const KeySlot& k) {
 } // namespace
 
 std::optional<std::size_t> HeronFamilyDevice::SlotLength(std::span<const Byte> data) const {
-    return halvoren::HeronStreamLength(data, IsDriver(), halvoren::MacroLayoutOf(s_.variant()).dataField);
+    return halvoren::HeronStreamLength(data, IsDriver(), halvoren::kHeronSlotStreamBytes);
+}
+
+// Why a stream has no slot length: a whole stream the file may keep but the mouse cannot
+// take, or no whole stream at all.
+MacroSlotResult HeronFamilyDevice::WhyNoSlot(std::span<const Byte> data) const {
+    return halvoren::HeronStreamLength(data, IsDriver(), halvoren::MacroLayoutOf(s_.variant()).dataField)
+               ? MacroSlotResult::TooLong
+               : MacroSlotResult::NoRoom;
 }
 
 int HeronFamilyDevice::MacroAreaEnd() const { return halvoren::HeronMacroAreaEnd(s_.traits().imageSize); }
@@ -34,7 +42,7 @@ DeviceMacro* HeronFamilyDevice::MacroAt(int address) {
 bool HeronFamilyDevice::ReadMacroSlots() {
     auto held = Hold();
     s_.macros.clear();
-    const std::size_t field = halvoren::MacroLayoutOf(s_.variant()).dataField;
+    const std::size_t field = halvoren::kHeronSlotStreamBytes;
     bool ok = true;
     for (const auto& table : s_.keyTables)
         for (const KeySlot& k : table) {
@@ -58,7 +66,7 @@ bool HeronFamilyDevice::WriteMacroSlot(int address, const std::u16string& name, 
     auto held = Hold();
     std::array<Byte, halvoren::kHeronSlotNameBytes> nameField{};
     halvoren::EncodeMacroName(name, nameField);
-    std::vector<Byte> field(halvoren::MacroLayoutOf(s_.variant()).dataField, 0);
+    std::vector<Byte> field(halvoren::kHeronSlotStreamBytes, 0);
     std::copy_n(data.begin(), std::min(data.size(), field.size()), field.begin());
     return lib_.Device_Set_Macro_Buffer(address, nameField.data(), field.data()) == 0;
 }
@@ -66,7 +74,7 @@ bool HeronFamilyDevice::WriteMacroSlot(int address, const std::u16string& name, 
 MacroSlotResult HeronFamilyDevice::PlaceMacro(const std::u16string& name, std::span<const Byte> data, int* address) {
     auto held = Hold();
     const std::optional<std::size_t> length = SlotLength(data);
-    if (!length) return MacroSlotResult::NoRoom;
+    if (!length) return WhyNoSlot(data);
     std::vector<halvoren::HeronSlotMacro> inUse;
     for (const DeviceMacro& m : s_.macros) inUse.push_back({m.id, m.data.size()});
     const std::optional<int> slot = halvoren::NextFreeHeronSlot(inUse, *length, MacroAreaEnd());
@@ -144,7 +152,7 @@ MacroSlotResult HeronFamilyDevice::UpdateMacro(int address, std::span<const Byte
     const DeviceMacro* old = MacroAt(address);
     if (!old) return MacroSlotResult::Refused;
     const std::optional<std::size_t> length = SlotLength(data);
-    if (!length) return MacroSlotResult::NoRoom;
+    if (!length) return WhyNoSlot(data);
     std::vector<DeviceMacro> macros = s_.macros;
     for (DeviceMacro& m : macros)
         if (m.id == address) m.data.assign(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(*length));

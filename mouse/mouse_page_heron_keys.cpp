@@ -18,7 +18,7 @@ std::optional<halvoren::KeyAssignment> HeronFamilyPage::PlaceChosenMacro(const h
     int address = -1;
     const MacroSlotResult placed = Device().PlaceMacro(macro.name, macro.data, &address);
     if (placed != MacroSlotResult::Ok) {
-        Tell("*080");
+        Tell(placed == MacroSlotResult::TooLong ? "macro.too_long_for_mouse" : "*080");
         return std::nullopt;
     }
     MarkPending(true);

@@ -45,9 +45,9 @@ void HeronFamilyPage::FollowDeviceMacro(std::u16string deviceName,
 }
 
 void HeronFamilyPage::ShowMacroChange(MacroSlotResult result) {
-    if (result == MacroSlotResult::NoRoom) {
+    if (result == MacroSlotResult::NoRoom || result == MacroSlotResult::TooLong) {
         // Nothing changed: the mouse keeps the macro as it was.
-        Tell("macro.heron_no_room");
+        Tell(result == MacroSlotResult::TooLong ? "macro.too_long_for_mouse" : "macro.heron_no_room");
         return;
     }
     MarkPending(true);

@@ -47,6 +47,7 @@ std::optional<halvoren::KeyEditChoice> MousePage::ChooseKeyFunction(int profile,
     c.keyIndex = keyIndex;
     if (ui::CControlUI* key = Find("profile_key_%s_%d", keyIndex + 1)) c.currentText = key->GetText();
     c.macros = &halvoren::MacroCollectionsOf(d_.variant);
+    std::copy_n(state_.ledModeData.begin(), std::min(c.stripModes.size(), state_.ledModeData.size()), c.stripModes.begin());
     c.tell = [this](std::string_view id) {
         halvoren::WarrningMessage::Show(owner_, ui::CResourceManager::Instance().Resolve(id));
     };

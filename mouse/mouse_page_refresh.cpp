@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "keys/assignment_text.h"
+#include "mouse/fire_key_page.h"
 #include "mouse/mouse_page.h"
 #include "mouse/pointer_section.h"
 #include "ui/core/button.h"
@@ -204,6 +205,8 @@ void MousePage::RefreshProfileChoice() {
 
 void MousePage::Refresh() {
     UpdateDeviceArea();
+    // The fire-key editor's fields were filled from the state before this read.
+    if (fireEditor_) fireEditor_->Forget();
     if (connected != 1) return;
     RefreshProfileChoice();
     RestoreTabLooks();
@@ -233,6 +236,8 @@ void MousePage::SoftRefresh() {
     if (connected != 1) return;
     ShowKeyLabels();
     RefreshPointer();
+    // A button's lighting switch may have given a strip mode another effect.
+    if (stripEditor_ && state_.stripModel != 0) stripEditor_->FollowModes();
 }
 
 } // namespace mouse

@@ -26,9 +26,9 @@ struct LowLevelMouseEvent {
 using LowLevelKeyHandler = std::function<void(const LowLevelKeyEvent&)>;
 using LowLevelMouseHandler = std::function<void(const LowLevelMouseEvent&)>;
 
-// A hook while the object lives; moving keeps it, destruction removes it. Installing a
-// hook of a kind removes this process's earlier hook of that kind first (one owner at a
-// time: the window that captures now).
+// A hook while the object lives; moving keeps it, destruction removes it. Several owners
+// may hold a hook of a kind at once (the macro manager recording while the key dialog
+// captures a key): each gets every event, and the system's hook stays while any holds one.
 class LowLevelHook {
 public:
     LowLevelHook() = default;
@@ -48,12 +48,12 @@ private:
     int id_ = 0;
 };
 
-// How many hooks of each kind this process holds now (0 or 1).
+// How many hooks of each kind the program's owners hold now.
 int InstalledKeyboardHooks();
 int InstalledMouseHooks();
 
 #ifndef _WIN32
-// Native stand-in: tests hand events to the installed hook, as the system would. False
+// Native stand-in: tests hand events to the installed hooks, as the system would. False
 // when no hook of that kind is installed.
 bool InjectLowLevelKey(const LowLevelKeyEvent& event);
 bool InjectLowLevelMouse(const LowLevelMouseEvent& event);

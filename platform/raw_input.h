@@ -60,6 +60,8 @@ struct RawInputRegistration {
 RawInputRegistration LastKeyboardRegistration();
 RawInputRegistration LastMouseRegistration();
 void ForgetRawInputRegistrations();
+// Makes every registration fail (as the system may), until called with false.
+void RefuseRawInputRegistrations(bool refuse);
 // Makes MillisecondsNow answer the given time (tests of measured delays); nothing gives the
 // real clock back.
 void SetMillisecondsNow(std::optional<std::int64_t> fixed);

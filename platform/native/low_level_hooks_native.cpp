@@ -1,32 +1,47 @@
-// Stand-in for the system's low-level hooks: the installed handler of each kind is kept,
-// and tests hand it events through InjectLowLevelKey / InjectLowLevelMouse.
+// Stand-in for the system's low-level hooks: the handlers of each kind are kept, and tests
+// hand them events through InjectLowLevelKey / InjectLowLevelMouse.
 #include "platform/low_level_hooks.h"
 
 #include <utility>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-struct Slot {
+struct Holder {
     int id = 0;
     LowLevelKeyHandler key;
     LowLevelMouseHandler mouse;
 };
-Slot g_keyboard;
-Slot g_mouse;
+std::vector<Holder> g_keyboard;
+std::vector<Holder> g_mouse;
 int g_lastId = 0;
+
+// Every holder gets the event; a handler may remove a hook (its own or another), so the
+// holders are those of the moment the event came, each called only while it still holds.
+template <class Event, class Handler>
+bool Dispatch(std::vector<Holder>& holders, const Event& event, Handler Holder::*handler) {
+    if (holders.empty()) return false;
+    const std::vector<Holder> now = holders;
+    for (const Holder& h : now) {
+        bool holding = false;
+        for (const Holder& still : holders) holding = holding || still.id == h.id;
+        if (holding && h.*handler) (h.*handler)(event);
+    }
+    return true;
+}
 
 } // namespace
 
 LowLevelHook LowLevelHook::Keyboard(LowLevelKeyHandler handler) {
-    g_keyboard = Slot{++g_lastId, std::move(handler), {}};
-    return LowLevelHook(g_keyboard.id);
+    g_keyboard.push_back(Holder{++g_lastId, std::move(handler), {}});
+    return LowLevelHook(g_lastId);
 }
 
 LowLevelHook LowLevelHook::Mouse(LowLevelMouseHandler handler) {
-    g_mouse = Slot{++g_lastId, {}, std::move(handler)};
-    return LowLevelHook(g_mouse.id);
+    g_mouse.push_back(Holder{++g_lastId, {}, std::move(handler)});
+    return LowLevelHook(g_lastId);
 }
 
 LowLevelHook::LowLevelHook(LowLevelHook&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
@@ -40,28 +55,18 @@ LowLevelHook& LowLevelHook::operator=(LowLevelHook&& other) noexcept {
 }
 
 void LowLevelHook::Remove() {
-    // A hook replaced by a later one of its kind is already gone.
-    if (id_ != 0 && g_keyboard.id == id_) g_keyboard = {};
-    if (id_ != 0 && g_mouse.id == id_) g_mouse = {};
+    if (id_ != 0) {
+        std::erase_if(g_keyboard, [this](const Holder& h) { return h.id == id_; });
+        std::erase_if(g_mouse, [this](const Holder& h) { return h.id == id_; });
+    }
     id_ = 0;
 }
 
-int InstalledKeyboardHooks() { return g_keyboard.id != 0 ? 1 : 0; }
-int InstalledMouseHooks() { return g_mouse.id != 0 ? 1 : 0; }
+int InstalledKeyboardHooks() { return static_cast<int>(g_keyboard.size()); }
+int InstalledMouseHooks() { return static_cast<int>(g_mouse.size()); }
 
-bool InjectLowLevelKey(const LowLevelKeyEvent& event) {
-    if (g_keyboard.id == 0) return false;
-    // The handler may remove its own hook (a dialog that closes on a key).
-    const LowLevelKeyHandler handler = g_keyboard.key;
-    if (handler) handler(event);
-    return true;
-}
+bool InjectLowLevelKey(const LowLevelKeyEvent& event) { return Dispatch(g_keyboard, event, &Holder::key); }
 
-bool InjectLowLevelMouse(const LowLevelMouseEvent& event) {
-    if (g_mouse.id == 0) return false;
-    const LowLevelMouseHandler handler = g_mouse.mouse;
-    if (handler) handler(event);
-    return true;
-}
+bool InjectLowLevelMouse(const LowLevelMouseEvent& event) { return Dispatch(g_mouse, event, &Holder::mouse); }
 
 } // namespace platform

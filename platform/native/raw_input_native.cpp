@@ -9,11 +9,12 @@ namespace platform {
 namespace {
 RawInputRegistration g_keyboard;
 RawInputRegistration g_mouse;
+bool g_refuse = false;
 } // namespace
 
 bool RegisterRawInput(void* window, bool keyboard, bool mouse) {
     // The system refuses input that follows no particular window, and a request for nothing.
-    if (!window || (!keyboard && !mouse)) return false;
+    if (!window || (!keyboard && !mouse) || g_refuse) return false;
     const RawInputRegistration made{window, keyboard, mouse};
     if (keyboard) g_keyboard = made;
     if (mouse) g_mouse = made;
@@ -44,6 +45,8 @@ std::int64_t MillisecondsNow() {
 
 RawInputRegistration LastKeyboardRegistration() { return g_keyboard; }
 RawInputRegistration LastMouseRegistration() { return g_mouse; }
+
+void RefuseRawInputRegistrations(bool refuse) { g_refuse = refuse; }
 
 void ForgetRawInputRegistrations() {
     g_keyboard = {};

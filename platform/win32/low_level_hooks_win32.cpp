@@ -1,9 +1,13 @@
 // Low-level keyboard and mouse hooks (WH_KEYBOARD_LL, WH_MOUSE_LL). The system calls the
 // procedure on the installing thread while it waits for messages; it must answer quickly,
 // so the handlers only note the event. Every event goes on to the next hook.
+//
+// One system hook per kind serves every owner of the program: it is set when the first
+// owner asks and removed when the last one lets go.
 #include "ui/win32/windows_include.h"
 
 #include <utility>
+#include <vector>
 
 #include "platform/low_level_hooks.h"
 
@@ -11,61 +15,81 @@ namespace platform {
 
 namespace {
 
-struct Slot {
+struct Holder {
     int id = 0;
-    HHOOK hook = nullptr;
     LowLevelKeyHandler key;
     LowLevelMouseHandler mouse;
 };
-Slot g_keyboard;
-Slot g_mouse;
+struct Kind {
+    HHOOK hook = nullptr;
+    std::vector<Holder> holders;
+};
+Kind g_keyboard;
+Kind g_mouse;
 int g_lastId = 0;
 
-void Unhook(Slot& slot) {
-    if (slot.hook) UnhookWindowsHookEx(slot.hook);
-    slot = {};
+bool Holding(const Kind& kind, int id) {
+    for (const Holder& h : kind.holders)
+        if (h.id == id) return true;
+    return false;
+}
+
+// A handler may remove a hook (its own or another): each holder of the moment the event
+// came is called only while it still holds.
+template <class Event, class Handler>
+void Dispatch(const Kind& kind, const Event& event, Handler Holder::*handler) {
+    const std::vector<Holder> now = kind.holders;
+    for (const Holder& h : now)
+        if (Holding(kind, h.id) && h.*handler) (h.*handler)(event);
 }
 
 LRESULT CALLBACK KeyboardProc(int code, WPARAM w, LPARAM l) {
-    if (code == HC_ACTION && g_keyboard.key) {
+    if (code == HC_ACTION) {
         const auto* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(l);
-        // The handler may remove its own hook: call a copy.
-        const LowLevelKeyHandler handler = g_keyboard.key;
-        handler(LowLevelKeyEvent{static_cast<int>(k->vkCode), static_cast<unsigned>(w)});
+        Dispatch(g_keyboard, LowLevelKeyEvent{static_cast<int>(k->vkCode), static_cast<unsigned>(w)}, &Holder::key);
     }
     return CallNextHookEx(nullptr, code, w, l);
 }
 
 LRESULT CALLBACK MouseProc(int code, WPARAM w, LPARAM l) {
-    if (code == HC_ACTION && g_mouse.mouse) {
+    if (code == HC_ACTION) {
         const auto* m = reinterpret_cast<const MSLLHOOKSTRUCT*>(l);
         LowLevelMouseEvent e;
         e.message = static_cast<unsigned>(w);
         if (w == WM_XBUTTONDOWN || w == WM_XBUTTONUP) e.sideButton = HIWORD(m->mouseData) == XBUTTON2 ? 2 : 1;
         e.x = m->pt.x;
         e.y = m->pt.y;
-        const LowLevelMouseHandler handler = g_mouse.mouse;
-        handler(e);
+        Dispatch(g_mouse, e, &Holder::mouse);
     }
     return CallNextHookEx(nullptr, code, w, l);
+}
+
+// A new holder of the kind, with the system's hook set when it is the first; 0 when the
+// system refuses the hook.
+int Hold(Kind& kind, int type, HOOKPROC proc, Holder holder) {
+    if (!kind.hook) kind.hook = SetWindowsHookExW(type, proc, GetModuleHandleW(nullptr), 0);
+    if (!kind.hook) return 0;
+    holder.id = ++g_lastId;
+    kind.holders.push_back(std::move(holder));
+    return g_lastId;
+}
+
+void LetGo(Kind& kind, int id) {
+    std::erase_if(kind.holders, [id](const Holder& h) { return h.id == id; });
+    if (kind.holders.empty() && kind.hook) {
+        UnhookWindowsHookEx(kind.hook);
+        kind.hook = nullptr;
+    }
 }
 
 } // namespace
 
 LowLevelHook LowLevelHook::Keyboard(LowLevelKeyHandler handler) {
-    Unhook(g_keyboard);
-    HHOOK hook = SetWindowsHookExW(WH_KEYBOARD_LL, KeyboardProc, GetModuleHandleW(nullptr), 0);
-    if (!hook) return LowLevelHook();
-    g_keyboard = Slot{++g_lastId, hook, std::move(handler), {}};
-    return LowLevelHook(g_keyboard.id);
+    return LowLevelHook(Hold(g_keyboard, WH_KEYBOARD_LL, KeyboardProc, Holder{0, std::move(handler), {}}));
 }
 
 LowLevelHook LowLevelHook::Mouse(LowLevelMouseHandler handler) {
-    Unhook(g_mouse);
-    HHOOK hook = SetWindowsHookExW(WH_MOUSE_LL, MouseProc, GetModuleHandleW(nullptr), 0);
-    if (!hook) return LowLevelHook();
-    g_mouse = Slot{++g_lastId, hook, {}, std::move(handler)};
-    return LowLevelHook(g_mouse.id);
+    return LowLevelHook(Hold(g_mouse, WH_MOUSE_LL, MouseProc, Holder{0, {}, std::move(handler)}));
 }
 
 LowLevelHook::LowLevelHook(LowLevelHook&& other) noexcept : id_(std::exchange(other.id_, 0)) {}
@@ -79,13 +103,14 @@ LowLevelHook& LowLevelHook::operator=(LowLevelHook&& other) noexcept {
 }
 
 void LowLevelHook::Remove() {
-    // A hook replaced by a later one of its kind is already gone.
-    if (id_ != 0 && g_keyboard.id == id_) Unhook(g_keyboard);
-    if (id_ != 0 && g_mouse.id == id_) Unhook(g_mouse);
+    if (id_ != 0) {
+        if (Holding(g_keyboard, id_)) LetGo(g_keyboard, id_);
+        if (Holding(g_mouse, id_)) LetGo(g_mouse, id_);
+    }
     id_ = 0;
 }
 
-int InstalledKeyboardHooks() { return g_keyboard.id != 0 ? 1 : 0; }
-int InstalledMouseHooks() { return g_mouse.id != 0 ? 1 : 0; }
+int InstalledKeyboardHooks() { return static_cast<int>(g_keyboard.holders.size()); }
+int InstalledMouseHooks() { return static_cast<int>(g_mouse.holders.size()); }
 
 } // namespace platform

@@ -175,6 +175,32 @@ TEST_F(FireKeyPageTest, TheKeepLeftSwitchIsTheMousesFlag) {
     EXPECT_EQ(mouse::FireKeepLeft(mouse::Variant::Tern), 1);
 }
 
+// The fields show what the mouse holds after every read, also a read that happened while
+// another section was in front: a later keystroke never writes an earlier configuration back.
+TEST_F(FireKeyPageTest, AReadWhileTheSectionIsAwayLeavesNoStaleFieldToWriteBack) {
+    OpenFireSection();
+    ASSERT_EQ(FieldOf(fire::Field::XAdjust, 1)->GetText(), "20");
+    Click("keys_Settings_Tern");
+    CallsOf([&] { Click("reset_data_Tern_2"); });
+    const mouse::FireMacroEntry fresh = State().fireMacros.at(0);
+    ASSERT_NE(DeviceSteps(0), kPattern) << "the factory configuration has its own slot 0";
+
+    OpenFireSection();
+    EXPECT_EQ(editor->CurrentPreset(), 0);
+    EXPECT_EQ(FieldOf(fire::Field::XAdjust, 1)->GetText(), std::to_string(static_cast<std::int8_t>(fresh.a)));
+    const Lines calls = CallsOf([&] { Type(fire::Field::Count, 1, "9"); });
+    EXPECT_EQ(FireWrites(calls).size(), 1u);
+    mouse::FireMacroEntry expected = fresh;
+    for (std::size_t i = 0; i + 1 < expected.steps.size(); ++i)
+        if (expected.steps[i] == 0xFD) {
+            expected.steps[i + 1] = 9;
+            break;
+        }
+    mouse::FireMacroEntry now;
+    ASSERT_EQ(manager_->Device_Get_Fire_Macro_Data_Tern(0, now.steps.data(), &now.a, &now.b, &now.c, &now.d, &now.e), 0);
+    EXPECT_EQ(now, expected) << "only the typed count changed";
+}
+
 // The device does not answer for slot 0 while the page reads it.
 class FireKeyPageFailedReadTest : public FireKeyPageTest {
 public:

@@ -32,8 +32,8 @@ Bytes Stream(Variant v, std::uint8_t stopMode, std::size_t steps) {
 
 std::string Suffix(Variant v) { return v == Variant::Heron_Driver ? "_Heron_Driver" : "_Heron"; }
 std::string BufferLine(Variant v, int address) {
-    return "Device_Set_Macro_Buffer" + Suffix(v) + "(" + std::to_string(address) + ",[32 bytes],[" +
-           (v == Variant::Heron_Driver ? "2016" : "224") + " bytes]) -> 0";
+    // Both mice take 224 bytes of stream, whatever the Heron_Driver's macro file can hold.
+    return "Device_Set_Macro_Buffer" + Suffix(v) + "(" + std::to_string(address) + ",[32 bytes],[224 bytes]) -> 0";
 }
 std::string KeyLine(Variant v, int profile, int key, int kind, int address) {
     return "Device_Set_Pro_File_Data" + Suffix(v) + "(" + std::to_string(profile) + "," + std::to_string(key) + "," +
@@ -178,6 +178,38 @@ TEST_F(HeronMacroPageTest, AMacroThatDoesNotFitIsRefusedAndNothingChanges) {
     ui::headless::SetModalScript({});
     EXPECT_EQ(shown, std::vector<std::string>{"MessageBox"});
     EXPECT_EQ(mouse::MouseState(v).macros, before);
+}
+
+// The Heron_Driver's macro file holds streams of up to 2016 bytes, its macro slots 224: a
+// longer macro stays in the file, and no button gets it.
+TEST_F(HeronMacroPageTest, AHeronDriverMacroLongerThanTheMousesSlotStaysInTheFile) {
+    const Variant v = Variant::Heron_Driver;
+    ASSERT_NE(Show(v), nullptr);
+    const Bytes fits = Stream(v, 0, 217), longer = Stream(v, 0, 218);
+    ASSERT_EQ(fits.size(), 224u);
+    Macros(v) = {MacroRecord{u"Fits", fits, -1}, MacroRecord{u"Longer", longer, -1}};
+    const KeySlot before = mouse::MouseState(v).keyTables[0][6];
+    std::vector<std::string> shown;
+    EXPECT_TRUE(CallsOf([&] { AssignMacro(v, 7, 1, &shown); }).empty());
+    EXPECT_EQ(shown, (std::vector<std::string>{"KeyEdit_Heron_Driver", "MessageBox"}));
+    EXPECT_EQ(mouse::MouseState(v).keyTables[0][6], before);
+    EXPECT_EQ(Macros(v)[1].data, longer) << "the macro stays as it is in the file";
+    EXPECT_EQ(Macros(v)[1].deviceId, -1);
+
+    EXPECT_EQ(CallsOf([&] { AssignMacro(v, 7, 0); }), (Lines{BufferLine(v, 289), KeyLine(v, 0, 6, 6, 289)}));
+    // Steps that make the stored macro longer than its slot never reach it.
+    MacroRecord grown = Macros(v)[0];
+    grown.data = longer;
+    shown.clear();
+    ui::headless::SetModalScript([&](ui::CWindowWnd& w) {
+        shown.emplace_back(w.GetWindowClassName());
+        w.Close(1);
+    });
+    EXPECT_TRUE(CallsOf([&] { Show(v)->UpdateOnDevice(grown); }).empty());
+    ui::headless::SetModalScript({});
+    EXPECT_EQ(shown, std::vector<std::string>{"MessageBox"});
+    const mouse::MouseDeviceState fresh = Committed(v);
+    EXPECT_EQ(fresh.macros, (std::vector<mouse::DeviceMacro>{{u"Fits", fits, 289}}));
 }
 
 // Three macros on the mouse (the third on two keys, one in each profile), read back by the

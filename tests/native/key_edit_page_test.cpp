@@ -4,7 +4,9 @@
 #include "tern_page_fixture.h"
 
 #include "keys/key_edit_dialog.h"
+#include "lighting/strip_editor.h"
 #include "mouse/fire_key_page.h"
+#include "ui/core/combo.h"
 #include "ui/core/list.h"
 #include "ui/core/tree.h"
 #include "ui/core/utf8.h"
@@ -149,6 +151,69 @@ TEST_F(KeyEditPageTest, AFireMacroKeepsTheLeftButtonByTheEditorsBoxAndCarriesThe
         EXPECT_EQ(calls, (Lines{Open(), KeyLine(2, 3, c.bytes)})) << "keep-left " << int(c.keepLeft);
     }
     mouse::FireKeepLeft(Variant::Tern) = 1;
+}
+
+
+// The strip model: its eight modes play effects 0, 4, 8 ... 28 when the page reads it.
+class StripKeyEditPageTest : public KeyEditPageTest {
+protected:
+    static constexpr std::array<mouse::Byte, 8> kModes{0x00, 0x04, 0x08, 0x0C, 0x10, 0x14, 0x18, 0x1C};
+    void BeforeStart() override {
+        SetStrip(true);
+        ASSERT_EQ(manager_->InitMCUDevice_Tern(12058, 43009, 1), 0);
+        ASSERT_EQ(manager_->Devcie_Set_Led_Mode_Data_Tern(kModes.data()), 0);
+    }
+    std::array<mouse::Byte, 8> DeviceModes() {
+        std::array<mouse::Byte, 8> block{};
+        EXPECT_EQ(manager_->Devcie_Get_Led_Mode_Data_Tern(block.data()), 0);
+        return block;
+    }
+    static std::vector<std::string> ModeWrites(const Lines& calls) {
+        std::vector<std::string> out;
+        for (const std::string& l : calls)
+            if (NameOf(l) == "Devcie_Set_Led_Mode_Data_Tern") out.push_back(l);
+        return out;
+    }
+};
+
+TEST_F(StripKeyEditPageTest, TheLightingSwitchOffersTheStripsEffectsAndKeepsItsModes) {
+    ASSERT_EQ(State().ledModeData, kModes);
+    lighting::StripEditor* strip = page->StripEditor();
+    ASSERT_NE(strip, nullptr);
+    // A button gets the lighting switch; the lists show what each mode plays and stay.
+    const Lines kept = CallsOf([&] {
+        EditKey(3, [&](halvoren::KeyEditDialog& d) {
+            ASSERT_TRUE(dynamic_cast<ui::CButtonUI*>(d.Find("led_switch_setting"))->Activate());
+            for (int n = 1; n <= 8; ++n) {
+                auto* list = dynamic_cast<ui::CComboUI*>(d.LedSwitchList(n));
+                ASSERT_NE(list, nullptr) << n;
+                EXPECT_EQ(list->GetCount(), strip->EffectCount()) << "mode " << n << " offers the strip's effects";
+                EXPECT_EQ(list->GetCurSel(), kModes[n - 1]) << "mode " << n << " starts at its effect";
+            }
+            ASSERT_TRUE(dynamic_cast<ui::CButtonUI*>(d.Find("btn_ok"))->Activate());
+        });
+    });
+    EXPECT_EQ(ModeWrites(kept), std::vector<std::string>{}) << "an unchanged block is not sent";
+    EXPECT_EQ(State().keyTables[0][2].kind, 7);
+    EXPECT_EQ(State().ledModeData, kModes);
+    EXPECT_EQ(DeviceModes(), kModes);
+
+    // Mode 3 is given effect 5: the block goes to the strip with the key, and the strip
+    // editor shows it.
+    std::array<mouse::Byte, 8> changed = kModes;
+    changed[2] = 5;
+    const Lines sent = CallsOf([&] {
+        EditKey(4, [&](halvoren::KeyEditDialog& d) {
+            ASSERT_TRUE(dynamic_cast<ui::CButtonUI*>(d.Find("led_switch_setting"))->Activate());
+            dynamic_cast<ui::CComboUI*>(d.LedSwitchList(3))->SelectItem(5);
+            ASSERT_TRUE(dynamic_cast<ui::CButtonUI*>(d.Find("btn_ok"))->Activate());
+        });
+    });
+    EXPECT_EQ(ModeWrites(sent), std::vector<std::string>{"Devcie_Set_Led_Mode_Data_Tern([00 04 05 0C 10 14 18 1C]) -> 0"});
+    EXPECT_EQ(State().ledModeData, changed);
+    EXPECT_EQ(DeviceModes(), changed);
+    EXPECT_EQ(strip->Model().EffectOf(2), 5);
+    EXPECT_EQ(Control<ui::CComboUI>("result_led_switch_Tern_3")->GetCurSel(), 5) << "the strip editor's own list";
 }
 
 } // namespace

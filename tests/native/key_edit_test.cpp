@@ -220,8 +220,35 @@ TEST_F(KeyEditTest, AFireMacroPresetTheMouseCannotHoldIsNoChoice) {
     const Outcome out = Edit([&](KeyEditDialog& d) {
         Choose(d, "fire_macro_setting", "result_fire_macro_value", 6);
         Click(d, "btn_ok");
+        EXPECT_TRUE(IsWindowVisible(d.GetHWND())) << "the dialog stays for another choice";
+        Click(d, "btn_cancel");
     });
     EXPECT_FALSE(out.choice);
+    EXPECT_EQ(told, std::vector<std::string>{"keyedit.fire_not_read"});
+}
+
+// On the key tab every key is a key to capture, Escape too; OK with nothing captured says
+// so and waits for a key.
+TEST_F(KeyEditTest, TheKeyTabTakesEscapeAndSaysWhenNothingWasCaptured) {
+    const Outcome out = Edit([&](KeyEditDialog& d) {
+        Click(d, "user_defined_setting");
+        Click(d, "btn_ok");
+        EXPECT_EQ(told, std::vector<std::string>{"keyedit.nothing_captured"});
+        EXPECT_TRUE(IsWindowVisible(d.GetHWND())) << "the dialog waits for a key";
+        KeyPress(d, ui::key::Escape);
+        Release(d, ui::key::Escape);
+        EXPECT_TRUE(IsWindowVisible(d.GetHWND())) << "Escape is captured, not a way out";
+        EXPECT_EQ(Find(d, "result_key_value")->GetText(), "Esc");
+        Click(d, "btn_ok");
+    });
+    ASSERT_TRUE(out.choice);
+    EXPECT_EQ(out.choice->assignment, (KeyAssignment{2, 0, 0, 0x29}));
+    // Off the key tab, Escape closes the dialog again.
+    EXPECT_FALSE(Edit([&](KeyEditDialog& d) {
+                     Click(d, "user_defined_setting");
+                     Click(d, "web_setting");
+                     KeyPress(d, ui::key::Escape);
+                 }).choice);
 }
 
 TEST_F(KeyEditTest, TheLastLeftClickCannotBeGivenAway) {
@@ -344,7 +371,6 @@ TEST_F(KeyEditTest, ResetAppliesTheSelectedTabAndCancelEscapeAndCloseChangeNothi
         [](KeyEditDialog& d) { Click(d, "btn_cancel"); },
         [](KeyEditDialog& d) { Click(d, "btn_colse"); },
         [](KeyEditDialog& d) { KeyPress(d, ui::key::Escape); },
-        [](KeyEditDialog& d) { Click(d, "user_defined_setting"); KeyPress(d, ui::key::Escape); },
     };
     for (const auto& leave : leaves) {
         const Outcome out = Edit([&](KeyEditDialog& d) {

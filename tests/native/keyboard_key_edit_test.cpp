@@ -154,6 +154,7 @@ TEST_F(KeyboardKeyEdit, KeysFromTheHookShowAsTheKeyWillGetThemAndOkGivesThemToTh
         KeyKind kind;
         int code;               // a plain key's code
         std::uint16_t bytes;    // a combination's two bytes
+        bool nothing = false;   // nothing captured: OK says so, the key keeps its function
     } cases[] = {
         {"A then B within half a second", {{kA, 0}, {kB, 300}}, "A+B", KeyKind::Combination, 0xE0, 0x0405},
         {"A then B later", {{kA, 0}, {kB, 500}}, "B", KeyKind::Key, 0x05, 0},
@@ -161,7 +162,7 @@ TEST_F(KeyboardKeyEdit, KeysFromTheHookShowAsTheKeyWillGetThemAndOkGivesThemToTh
         {"C, then Ctrl ticked", {{kC, 0}, {0, 0, "ctrl_check"}}, "Ctrl+C", KeyKind::Combination, 0xE0, 0x8106},
         {"Ctrl ticked and unticked", {{kC, 0}, {0, 0, "ctrl_check"}, {0, 0, "ctrl_check"}}, "C", KeyKind::Key, 0x06, 0},
         {"Alt and Shift with Space", {{0, 0, "alt_check"}, {0, 0, "shift_check"}, {0x20, 50}}, "Shift+Alt+Space bar", KeyKind::Combination, 0xE0, 0x862C},
-        {"modifier keys alone", {{0xA0, 0}, {0xA2, 100}, {0x5B, 200}}, "", KeyKind::Key, 0x07, 0},
+        {"modifier keys alone", {{0xA0, 0}, {0xA2, 100}, {0x5B, 200}}, "", KeyKind::Key, 0x07, 0, true},
     };
     const KeyRef key{1, false, "KB_03"};
     for (const Case& c : cases) {
@@ -176,9 +177,14 @@ TEST_F(KeyboardKeyEdit, KeysFromTheHookShowAsTheKeyWillGetThemAndOkGivesThemToTh
                 else Press(a.vk, 50000 + a.at);
             }
             EXPECT_EQ(Text(d, "result_key_value"), c.shown);
+            told.clear();
             Click(d, "btn_ok");
+            if (c.nothing) {
+                EXPECT_EQ(told, std::vector<std::string>{"MessageBox"});
+                Click(d, "btn_cancel");
+            }
         });
-        EXPECT_TRUE(confirmed);
+        EXPECT_EQ(confirmed, !c.nothing);
         const keyboard::KeyboardKey& k = Key(key);
         EXPECT_EQ(k.kind, c.kind);
         EXPECT_EQ(k.code, c.code);
@@ -294,6 +300,35 @@ TEST_F(KeyboardKeyEdit, MacroAndMultimediaTabsAndTheChoicesTheKeyboardCannotHold
         EXPECT_EQ(Find<ui::CComboUI>(d, "result_mulitmedia_value")->GetCurSel(), 4) << "the tab starts at the key's function";
         Click(d, "btn_cancel");
     }));
+}
+
+// The dialog gives the key the macro the user chose, whatever happened to the library's
+// order meanwhile.
+TEST_F(KeyboardKeyEdit, TheChosenMacroIsTheOneGiven) {
+    const KeyRef key{0, false, "KB_04"};
+    EXPECT_TRUE(Edit(key, [&](KeyEdit& d) {
+        Click(d, "macro_setting");
+        Find<ui::CListUI>(d, "result_macro_value")->SelectItem(1); // "Reload"
+        Pump();
+        state.library.erase(state.library.begin()); // "Burst" leaves the library
+        Click(d, "btn_ok");
+    }));
+    ASSERT_EQ(Key(key).kind, KeyKind::Macro);
+    EXPECT_EQ(Key(key).name, "Reload");
+}
+
+// OK on the key tab with nothing captured says so and keeps the dialog.
+TEST_F(KeyboardKeyEdit, OkWithNothingCapturedSaysSo) {
+    const KeyRef key{0, false, "KB_04"};
+    const std::string before = kbtest::Picture(state);
+    EXPECT_FALSE(Edit(key, [&](KeyEdit& d) {
+        Click(d, "key_setting");
+        Click(d, "btn_ok");
+        EXPECT_TRUE(IsWindow(d.GetHWND())) << "the user may still press a key";
+        Click(d, "btn_cancel");
+    }));
+    EXPECT_EQ(told, std::vector<std::string>{"MessageBox"});
+    EXPECT_EQ(kbtest::Picture(state), before);
 }
 
 TEST_F(KeyboardKeyEdit, TheFunctionLayerDialogSwitchesBetweenItsTwelveEntries) {

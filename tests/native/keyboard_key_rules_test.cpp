@@ -9,6 +9,7 @@
 
 #include "keyboard/key_assignment_rules.h"
 #include "keyboard/key_capture.h"
+#include "keyboard/profile_block.h"
 #include "keyboard_key_fixture.h"
 #include "keys/keyboard_layout.h"
 #include "ui/core/messages.h"
@@ -221,6 +222,66 @@ TEST_F(KeyboardKeyRules, TheSeventeenthCombinationIsRefusedAndTheKeyKeepsItsFunc
     EXPECT_EQ(ApplyAssignment(s, {0, false, "KB_0F"}, keyboard::KeyTabAssignment(0x0405, 0)), ApplyOutcome::Applied);
     EXPECT_EQ(s.keys[0]["KB_0F"].code, 0xEF);
     EXPECT_EQ(s.combinations.back().bytes, 0x0405);
+}
+
+// Each profile block has its own sixteen combination entries, so a keyboard read (or an
+// image loaded) can hold more than sixteen over both profiles: here ten Ctrl+ letters on
+// profile 0 (entries 0 to 9) and ten Shift+ letters on profile 1 (entries 6 to 15), on
+// keys KB_00 to KB_09 of each. After any change, every profile's block still gives each of
+// its combination keys the key's own bytes; a new combination while more than sixteen are
+// in use is refused, as a seventeenth always is, and changes nothing.
+TEST_F(KeyboardKeyRules, MoreThanSixteenCombinationsOverBothProfilesKeepTheirOwnBytes) {
+    KeyboardState s = kbtest::MakeState();
+    for (int p = 0; p < keyboard::kProfiles; ++p) {
+        keyboard::ProfileBlock block{};
+        for (int i = 0; i < s.keyCount; ++i) block[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(0x04 + i % 26);
+        for (int k = 0; k < 10; ++k) {
+            const std::size_t entry = static_cast<std::size_t>(p == 0 ? k : k + 6);
+            block[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(0xE0 + entry);
+            block[keyboard::kCombinationOffset + 2 * entry] = p == 0 ? 0x81 : 0x82;
+            block[keyboard::kCombinationOffset + 2 * entry + 1] = static_cast<std::uint8_t>(0x04 + k);
+        }
+        for (int n = 0; n < keyboard::kFnKeys; ++n) block[keyboard::kFnOffset + static_cast<std::size_t>(n)] = static_cast<std::uint8_t>(0x3A + n);
+        keyboard::ApplyProfileBlock(s, p, block, {});
+    }
+    ASSERT_EQ(keyboard::CombinationsInUse(s), 20);
+    auto EveryKeyKeepsItsBytes = [](const KeyboardState& state) {
+        for (int p = 0; p < keyboard::kProfiles; ++p) {
+            const keyboard::ProfileBlock block = keyboard::BuildProfileBlock(state, p);
+            for (const auto* table : {&state.keys[p], &state.fnLayer[p]})
+                for (const auto& [name, k] : *table) {
+                    if (k.kind != KeyKind::Combination) continue;
+                    const int entry = k.code - 0xE0;
+                    ASSERT_TRUE(entry >= 0 && entry < keyboard::kMaxCombinations) << p << " " << name;
+                    const std::size_t at = keyboard::kCombinationOffset + 2 * static_cast<std::size_t>(entry);
+                    EXPECT_EQ(block[at] << 8 | block[at + 1], k.combination) << "profile " << p << " " << name;
+                }
+        }
+    };
+    EveryKeyKeepsItsBytes(s);
+
+    struct Step {
+        const char* what;
+        KeyRef key;
+        std::optional<Assignment> choice;
+        ApplyOutcome outcome;
+    } steps[] = {
+        {"a plain key", {0, false, "KB_10"}, keyboard::KeyTabAssignment(0x05, 0), ApplyOutcome::Applied},
+        {"a combination key gets a plain key", {1, false, "KB_00"}, keyboard::KeyTabAssignment(0x06, 0), ApplyOutcome::Applied},
+        {"a combination the other profile has", {1, false, "KB_11"}, keyboard::KeyTabAssignment(0x04, 0x01), ApplyOutcome::Applied},
+        {"a new combination while more than sixteen are in use", {0, false, "KB_12"}, keyboard::KeyTabAssignment(0x14, 0x04), ApplyOutcome::TooManyCombinations},
+    };
+    for (const Step& st : steps) {
+        SCOPED_TRACE(st.what);
+        const std::string before = kbtest::Picture(s);
+        ASSERT_EQ(ApplyAssignment(s, st.key, st.choice), st.outcome);
+        if (st.outcome != ApplyOutcome::Applied) EXPECT_EQ(kbtest::Picture(s), before);
+        EveryKeyKeepsItsBytes(s);
+    }
+    EXPECT_EQ(s.keys[1]["KB_00"].kind, KeyKind::Key);
+    EXPECT_EQ(s.keys[1]["KB_11"].combination, 0x8104);
+    EXPECT_EQ(s.keys[0]["KB_09"].combination, 0x810D) << "the read combinations are all still there";
+    EXPECT_EQ(s.keys[1]["KB_09"].combination, 0x820D);
 }
 
 TEST_F(KeyboardKeyRules, MacrosShareOnePlaceAndTheSeventhIsRefused) {

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "app/shell_state.h"
+#include "keyboard/keyboard_key_dialog.h"
 #include "keyboard/keyboard_macro_manager.h"
+#include "keyboard_key_fixture.h"
 #include "macro/macro_editor_page.h"
 #include "macro/macro_list_ui.h"
 #include "platform/low_level_hooks.h"
@@ -240,6 +242,42 @@ TEST_F(KeyboardMacroManagerTest, TheHooksGoWithTheWindowHoweverItClosesAndTheRec
     Pump();
     EXPECT_EQ(keyboard::KeyboardMacroManagerWindow(), nullptr);
     EXPECT_FALSE(Hooked());
+}
+
+// The key dialog over the open manager: the manager takes no input while the dialog is
+// up, and its recording keeps the desktop's keys after the dialog captured one and closed.
+TEST_F(KeyboardMacroManagerTest, TheKeyDialogOverTheManagerLeavesItsRecordingItsKeys) {
+    const keyboard::KeyboardState keys = kbtest::MakeState();
+    state_.keyCount = keys.keyCount;
+    state_.keys = keys.keys;
+    state_.fnLayer = keys.fnLayer;
+    ui::WindowImplBase& manager = Open();
+    StartRecording();
+    Key(kA, kKeyDown, 1000);
+    Key(kA, kKeyUp, 1100);
+    const int recorded = Steps()->RowCount();
+    ASSERT_GT(recorded, 0);
+
+    bool managerEnabled = true;
+    std::string captured;
+    answers_.push_back([&](ui::WindowImplBase& dialog) {
+        managerEnabled = IsWindowEnabled(manager.GetHWND());
+        ASSERT_TRUE(dynamic_cast<ui::CButtonUI*>(dialog.GetPaintManager().FindControl("key_setting"))->Activate());
+        Pump();
+        Key(0x42, kKeyDown, 2000);
+        captured = dialog.GetPaintManager().FindControl("result_key_value")->GetText();
+        dialog.Close(2);
+    });
+    EXPECT_FALSE(keyboard::RunKeyboardKeyDialog(owner_->GetHWND(), state_, "KB_03", false));
+    EXPECT_EQ(shown_, std::vector<std::string>{"KeyEdit"});
+    EXPECT_FALSE(managerEnabled) << "a modal dialog takes the input of every window of the program";
+    EXPECT_TRUE(IsWindowEnabled(manager.GetHWND()));
+    EXPECT_EQ(captured, "B");
+    const int afterDialog = Steps()->RowCount();
+    Key(0x43, kKeyDown, 3000);
+    EXPECT_GT(Steps()->RowCount(), afterDialog) << "the recording still hears the keyboard";
+    Click("recordButton");
+    EXPECT_EQ(platform::InstalledKeyboardHooks(), 0);
 }
 
 TEST_F(KeyboardMacroManagerTest, AFullMacroStopsTheRecordingAndSaysSo) {

@@ -175,6 +175,41 @@ TEST_F(KeyboardPageTest, StoredMacrosAndCombinationsSurviveAReadAndAWrite) {
     EXPECT_EQ(steps, std::vector<unsigned char>(144, 0x11));
 }
 
+// A key plays a macro of the user's library: what the manager changes in that macro (its
+// steps, its name) is what the next write gives the keyboard.
+TEST_F(KeyboardPageTest, AKeyPlaysItsLibraryMacroAsTheManagerLastChangedIt) {
+    Kb().library = {halvoren::MacroRecord{u"Burst", {0x05, 0x00, 0x81, 0x04, 0x01, 0x04, 0x06}, -1},
+                    halvoren::MacroRecord{u"Heal", {0x05, 0x00, 0x81, 0x05, 0x01, 0x05, 0x06}, -1}};
+    ui::headless::SetModalScript([&](ui::CWindowWnd& w) {
+        ui::headless::Pump();
+        auto& d = static_cast<ui::WindowImplBase&>(w);
+        ASSERT_EQ(d.GetWindowClassName(), "KeyEdit");
+        ASSERT_TRUE(dynamic_cast<ui::CButtonUI*>(d.GetPaintManager().FindControl("macro_setting"))->Activate());
+        dynamic_cast<ui::CListUI*>(d.GetPaintManager().FindControl("result_macro_value"))->SelectItem(0);
+        ASSERT_TRUE(dynamic_cast<ui::CButtonUI*>(d.GetPaintManager().FindControl("btn_ok"))->Activate());
+        ui::headless::Pump();
+    });
+    Click("KB_03");
+    ui::headless::SetModalScript({});
+    ASSERT_EQ(Kb().keys[0].at("KB_03").kind, keyboard::KeyKind::Macro);
+
+    // The manager records new steps into the macro and renames it.
+    const std::vector<std::uint8_t> steps{0x05, 0x02, 0x81, 0x06, 0x04, 0x00, 0x10, 0x01, 0x06, 0x06};
+    Kb().library[0].data = steps;
+    Kb().library[0].name = u"Burst fire";
+
+    CallsOf([&] { Click("write_data_Wren"); });
+    EXPECT_EQ(KeyboardBlock(0)[3], 0xC0);
+    std::array<unsigned char, 32> name{};
+    std::vector<unsigned char> stored(144);
+    ASSERT_EQ(manager_->Device_GetMacroData(0, name.data(), stored.data()), 0);
+    EXPECT_EQ(keyboard::DecodeMacroName(name), u"Burst fire");
+    std::vector<unsigned char> padded(steps.begin(), steps.end());
+    padded.resize(144, 0);
+    EXPECT_EQ(stored, padded);
+    EXPECT_EQ(Kb().keys[0].at("KB_03").name, "Burst fire");
+}
+
 TEST_F(KeyboardPageTest, LoadingAndRestoringAnImageWritesItAndShowsWhatTheKeyboardNowHolds) {
     devsim::ConfigMemory memory(DefaultImage());
     memory.setU8(80 + 4, 0x05); // KB_04 (F4) becomes B

@@ -287,6 +287,28 @@ TEST_F(MacroEditorTest, RawInputIsAskedForOnlyWhileRecordingOrCapturingAKey) {
     EXPECT_EQ(platform::LastMouseRegistration().window, nullptr);
 }
 
+// The system refuses the raw input a recording needs: the user is told, and the editor does
+// not pretend to record.
+TEST_F(MacroEditorTest, ARecordingWithoutRawInputSaysSoAndDoesNotStart) {
+    NewMacro("Rec");
+    Names()->SelectItem(0);
+    platform::RefuseRawInputRegistrations(true);
+    answers = {Message()};
+    shown.clear();
+    Click("recordButton_Tern");
+    ASSERT_TRUE(Settle());
+    platform::RefuseRawInputRegistrations(false);
+    EXPECT_EQ(shown, std::vector<std::string>{"MessageBox"});
+    EXPECT_FALSE(editor->Recording());
+    EXPECT_EQ(Control("recordButton_Tern")->GetText(), "*042");
+    EXPECT_TRUE(Names()->IsEnabled());
+    // Once the system gives the input, recording starts as ever.
+    Click("recordButton_Tern");
+    EXPECT_TRUE(editor->Recording());
+    Click("recordButton_Tern");
+    ASSERT_TRUE(Settle());
+}
+
 // The device stores a macro "Burst", assigned to key 5 of profile 1, and the macro file holds
 // "burst", with no steps yet, when the program starts.
 class StoredMacroTest : public MacroEditorTest {

@@ -5,6 +5,8 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 #include "ui/core/control.h"
 #include "ui/core/utf8.h"
@@ -24,6 +26,7 @@ struct NativeWindowState {
     bool closing = false;
     unsigned result = 0;
     unsigned* modalResultOut = nullptr; // where ShowModal waits for the result
+    std::vector<NativeHandle> disabledByModal; // the windows a modal run took the input from
     struct Timer {
         unsigned interval;
         unsigned due;
@@ -95,8 +98,10 @@ void DestroyNative(NativeWindowState* s) {
     if (s->modalResultOut) *s->modalResultOut = s->result;
     auto& list = W().windows;
     list.erase(std::remove(list.begin(), list.end(), s), list.end());
-    // Re-enable the owner a modal window disabled.
+    // Give back the input a modal run took from the program's other windows.
     if (NativeWindowState* owner = StateOf(s->owner)) owner->enabled = true;
+    for (NativeHandle h : std::exchange(s->disabledByModal, {}))
+        if (NativeWindowState* other = StateOf(h)) other->enabled = true;
     NativeHandle h = s;
     if (!w->IsCreating()) w->OnFinalMessage(h); // may delete the window object (and with it s)
 }
@@ -148,7 +153,13 @@ unsigned CWindowWnd::ShowModal() {
     NativeWindowState* s = native_.get();
     if (!s || !s->alive) return 0;
     s->visible = true;
-    if (NativeWindowState* owner = StateOf(s->owner)) owner->enabled = false;
+    // Every other window of the program takes no input while the modal window is up.
+    s->disabledByModal.clear();
+    for (NativeWindowState* other : W().windows)
+        if (other != s && other->enabled) {
+            other->enabled = false;
+            s->disabledByModal.push_back(other);
+        }
     NativeHandle self = s;
     unsigned result = 0;
     s->modalResultOut = &result;

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <map>
+#include <vector>
 
 #include "ui/core/window.h"
 #include "ui/win32/gdi_renderer.h"
@@ -18,9 +19,40 @@ struct NativeWindowState {
     bool handCursor = false;
     bool inModal = false;
     HWND owner = nullptr;
+    // The program's windows a modal run took the input from, given back when it ends.
+    std::vector<HWND> disabledByModal;
 };
 
 namespace {
+
+LRESULT CALLBACK WindowProc(HWND hwnd, UINT msg, WPARAM w, LPARAM l);
+
+struct EnabledWindows {
+    HWND except;
+    std::vector<HWND> list;
+};
+
+BOOL CALLBACK CollectEnabledWindow(HWND h, LPARAM l) {
+    auto* found = reinterpret_cast<EnabledWindows*>(l);
+    const bool ours = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(h, GWLP_WNDPROC)) == WindowProc;
+    if (h != found->except && ours && IsWindowEnabled(h)) found->list.push_back(h);
+    return TRUE;
+}
+
+// Every enabled toolkit window of this thread but `except`: the windows a modal run
+// disables, so no other window of the program (a tool window beside the main window too)
+// takes input under it. Windows the system keeps for the thread are left alone.
+std::vector<HWND> EnabledThreadWindows(HWND except) {
+    EnabledWindows found{except, {}};
+    EnumThreadWindows(GetCurrentThreadId(), CollectEnabledWindow, reinterpret_cast<LPARAM>(&found));
+    return found.list;
+}
+
+void EnableAgain(std::vector<HWND>& windows) {
+    for (HWND h : windows)
+        if (IsWindow(h)) EnableWindow(h, TRUE);
+    windows.clear();
+}
 
 CWindowWnd* FromHwnd(HWND h) { return reinterpret_cast<CWindowWnd*>(GetWindowLongPtrW(h, GWLP_USERDATA)); }
 
@@ -145,7 +177,11 @@ unsigned CWindowWnd::ShowModal() {
     CountModalRun();
     const ModalScope modal;
     HWND owner = GetWindow(h, GW_OWNER);
-    if (owner) EnableWindow(owner, FALSE);
+    // The window may be destroyed under the loop, and this object with it: the list the
+    // run gives back stays a local too.
+    std::vector<HWND> disabled = EnabledThreadWindows(h);
+    for (HWND other : disabled) EnableWindow(other, FALSE);
+    native_->disabledByModal = disabled;
     ::ShowWindow(h, SW_SHOWNORMAL);
     SetForegroundWindow(h);
     MSG m;
@@ -161,7 +197,8 @@ unsigned CWindowWnd::ShowModal() {
         TranslateMessage(&m);
         DispatchMessageW(&m);
     }
-    if (owner) {
+    EnableAgain(disabled);
+    if (owner && IsWindow(owner)) {
         EnableWindow(owner, TRUE);
         SetForegroundWindow(owner);
     }
@@ -258,9 +295,7 @@ LResult CWindowWnd::DefaultProc(MsgId msg, WParam w, LParam l) {
         break;
     case WM_CLOSE:
         // Give the owner back its input before we disappear, so it keeps the activation.
-        if (native_->inModal) {
-            if (HWND owner = GetWindow(h, GW_OWNER)) EnableWindow(owner, TRUE);
-        }
+        if (native_->inModal) EnableAgain(native_->disabledByModal);
         break;
     default:
         break;

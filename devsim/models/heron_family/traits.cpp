@@ -8,7 +8,7 @@ namespace devsim::heron {
 
 namespace {
 constexpr Traits kHeron{Variant::heron, 2048, 224, 1, false, true, true, true, true, "KVMXheronData_Cfg"};
-constexpr Traits kHeronDriver{Variant::heron_driver, 40960, 2016, 2, true, false, false, false, false,
+constexpr Traits kHeronDriver{Variant::heron_driver, 40960, 224, 2, true, false, false, false, false,
                               "Driver_KVMXheronData_Cfg"};
 } // namespace
 
