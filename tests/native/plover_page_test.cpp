@@ -23,7 +23,9 @@ void SendDeviceChange(halvoren::MainFrame& frame, bool arrival) {
 }
 
 TEST_F(PloverPageTest, EachResetButtonWritesItsFactoryFileAndThePageWaitsForTheMouseToReturn) {
-    for (int n = 1; n <= 3; ++n) {
+    // The mouse starts with configuration 1: each reset here overwrites another one, so
+    // each keeps a copy (a copy the same as the newest is not taken twice).
+    for (const int n : {3, 1, 2}) {
         SCOPED_TRACE(n);
         halvoren::SharedPointerSettings().speedLevel = 9;
         const Lines calls = CallsOf([&] { Click("reset_data" + std::to_string(n) + "_Plover"); });
