@@ -130,7 +130,7 @@ int wmain(int argc, wchar_t** argv) {
         // The Tern page shown, as when the user changes a stage on it.
         if (auto* tabs = dynamic_cast<ui::CTabLayoutUI*>(frame->GetPaintManager().FindControl("tab_switch"))) tabs->SelectItem(3);
         for (int i = 0; i < 15; ++i)
-            writes.push_back(waitJob([&] { frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, 2, true); }));
+            writes.push_back(waitJob([&] { frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 2, 2, true); }));
         for (int i = 0; i < 5; ++i)
             reads.push_back(waitJob([&] { frame->RequestJob(0, halvoren::MainFrame::Routine::ReadAll, 0); }));
         std::vector<double> switches;
@@ -168,8 +168,8 @@ int wmain(int argc, wchar_t** argv) {
         }
         std::sort(writes.begin(), writes.end());
         std::sort(reads.begin(), reads.end());
-        std::printf("Tern stage write (operation 2), progress window included: median %.1f ms\n", writes[writes.size() / 2]);
-        std::printf("start-up read of all six devices, progress window included: median %.1f ms\n", reads[reads.size() / 2]);
+        std::printf("Tern stage write (operation 2) with the Tern page shown (a progress window after 300 ms): median %.1f ms\n", writes[writes.size() / 2]);
+        std::printf("start-up read of all six devices (a progress window after 300 ms): median %.1f ms\n", reads[reads.size() / 2]);
     } else {
         std::printf("device jobs: skipped (no emulated Tern in the working folder)\n");
     }

@@ -107,7 +107,8 @@ void MousePage::Write(int operation, int argument) {
     } else if (operation == op::kActiveProfile) {
         ok = device.WriteActiveProfile();
     } else if (operation == op::kStages) {
-        ok = device.WriteStages(argument);
+        // The argument names the stage whose value and colour go too (none: 0 or -1).
+        ok = device.WriteStages(argument >= 1 ? argument : -1);
     } else if (operation == kKeyEditOperation) {
         ok = RunKeyEdits(device);
     } else if (operation >= op::kFirePreset1 && operation < op::kFirePreset1 + kFirePresetCount) {
