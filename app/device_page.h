@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 
+#include "device/device_operation.h"
 #include "device/device_variant.h"
 #include "ui/core/container.h"
 #include "ui/core/notify.h"
@@ -29,9 +30,10 @@ public:
 
     // Opens the device and reads everything into the page's state (worker thread).
     virtual bool ConnectAndRead() = 0;
-    // Runs one numbered write operation (worker thread); argument: what the operation
-    // writes besides the state (the stage of a stage write).
-    virtual void Write(int operation, int argument) = 0;
+    // Runs one write operation of the page's family (worker thread); argument: what the
+    // operation writes besides the state (the stage of a stage write). An operation of
+    // another family is refused without a device call.
+    virtual void Write(const DeviceOperation& operation, int argument) = 0;
     // Calls the variant's initialisation entry point with exactly the arguments of
     // connect-and-read: true when the device answers (worker thread).
     virtual bool Probe() = 0;

@@ -68,7 +68,7 @@ void RunWorker(WorkerRequest request) {
             if (page->ConnectAndRead()) page->restart = DevicePage::RestartWait::None;
             break;
         case Routine::SwitchProfile:
-            if (!page->SwitchProfile(request.what.operation)) refusedSwitch = static_cast<ui::LParam>(slot + 1);
+            if (!page->SwitchProfile(request.what.argument)) refusedSwitch = static_cast<ui::LParam>(slot + 1);
             break;
         case Routine::Write: page->Write(request.what.operation, request.what.argument); break;
         case Routine::Removal:
@@ -244,7 +244,7 @@ void MainFrame::RequestRead(Variant variant) { RequestJob(InfoOf(variant).index,
 void MainFrame::DeviceChangedElsewhere(Variant variant) {
     // Ahead of everything that waits: a write that waits must not send what the page held
     // before the other program's change over it.
-    const DeviceJob read{InfoOf(variant).index, Routine::ReadAll, 0, 0};
+    const DeviceJob read{InfoOf(variant).index, Routine::ReadAll};
     if (!IsBusy() && due_.empty() && !closeDue_) {
         StartJob(read);
         return;
@@ -298,14 +298,14 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
         return;
     }
     if (type == ui::notify::WindowInit) {
-        const int operation = static_cast<int>(msg.lParam);
-        RequestJob(0, Routine::ReadAll, operation);
+        RequestJob(0, Routine::ReadAll);
         return;
     }
     for (const VariantInfo& v : kVariants) {
         if (ui::EqualsNoCase(type, v.writeNotify)) {
-            // The argument rides in the first parameter.
-            RequestJob(v.index, Routine::Write, static_cast<int>(msg.lParam), static_cast<int>(static_cast<std::intptr_t>(msg.wParam)));
+            // The operation's code rides in the second parameter, its argument in the first.
+            RequestJob(v.index, Routine::Write, OperationOfCode(v.variant == Variant::Wren, static_cast<long>(msg.lParam)),
+                       static_cast<int>(static_cast<std::intptr_t>(msg.wParam)));
             return;
         }
     }
@@ -320,7 +320,7 @@ bool MainFrame::AwaitingRestartReport() const {
 void MainFrame::RunDueWork() {
     while (!IsBusy() && !closeDue_) {
         if (std::exchange(removalDue_, false)) {
-            StartJob({0, Routine::Removal, 0, 0});
+            StartJob({0, Routine::Removal});
         } else if (!due_.empty()) {
             DueWork work = std::move(due_.front());
             due_.pop_front();
@@ -328,7 +328,7 @@ void MainFrame::RunDueWork() {
             else work.run();
         } else if (arrivalDue_ && !AwaitingRestartReport()) {
             arrivalDue_ = false;
-            StartJob({0, Routine::Arrival, 0, 0});
+            StartJob({0, Routine::Arrival});
         } else {
             break;
         }
@@ -495,7 +495,7 @@ void MainFrame::OnGamesTimer() {
     }
     // One job at a time: a device whose switch cannot start now is due again next time.
     for (const auto& [device, profile] : games_.Due(now)) {
-        RequestJob(InfoOf(device).index, Routine::SwitchProfile, profile - 1);
+        RequestJob(InfoOf(device).index, Routine::SwitchProfile, {}, profile - 1);
     }
     ShowGameChoices();
 }

@@ -12,6 +12,7 @@
 
 #include "app/device_page.h"
 #include "app/language.h"
+#include "device/device_operation.h"
 #include "games/profile_switcher.h"
 #include "ui/core/window.h"
 
@@ -45,14 +46,14 @@ public:
     // What a device job does with its pages, on the worker:
     // ReadAll: connect-and-read (behind the progress window);
     // Write: the page's write operation (behind the progress window);
-    // SwitchProfile: a per-game profile switch (operation: the profile from 0);
+    // SwitchProfile: a per-game profile switch (argument: the profile from 0);
     // Arrival: connect-and-read of the pages whose device is not there (or comes back
     //   from a restart); Removal: a presence probe of the connected pages.
     enum class Routine { ReadAll, Write, SwitchProfile, Arrival, Removal };
     struct DeviceJob {
         int variantIndex = 0; // 0: every device, 1..6: one
         Routine routine = Routine::ReadAll;
-        int operation = 0;
+        DeviceOperation operation;
         int argument = 0; // what the operation writes besides the state (a stage)
         bool operator==(const DeviceJob&) const = default;
     };
@@ -61,7 +62,7 @@ public:
     // is not added twice (the waiting one sends the page's state as it is when it runs).
     // Nothing asked for is dropped, except with its page or when the window closes.
     void RequestJob(const DeviceJob& job);
-    void RequestJob(int variantIndex, Routine routine, int operation = 0, int argument = 0) {
+    void RequestJob(int variantIndex, Routine routine, DeviceOperation operation = {}, int argument = 0) {
         RequestJob(DeviceJob{variantIndex, routine, operation, argument});
     }
     // A job for this device waits behind the running one.

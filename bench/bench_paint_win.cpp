@@ -130,12 +130,12 @@ int wmain(int argc, wchar_t** argv) {
         // The Tern page shown, as when the user changes a stage on it.
         if (auto* tabs = dynamic_cast<ui::CTabLayoutUI*>(frame->GetPaintManager().FindControl("tab_switch"))) tabs->SelectItem(3);
         for (int i = 0; i < 15; ++i)
-            writes.push_back(waitJob([&] { frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 2, 2, true); }));
+            writes.push_back(waitJob([&] { frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 2, halvoren::CodeOf(halvoren::MouseOp::Stages), true); }));
         for (int i = 0; i < 5; ++i)
-            reads.push_back(waitJob([&] { frame->RequestJob(0, halvoren::MainFrame::Routine::ReadAll, 0); }));
+            reads.push_back(waitJob([&] { frame->RequestJob(0, halvoren::MainFrame::Routine::ReadAll); }));
         std::vector<double> switches;
         for (int i = 0; i < 15; ++i)
-            switches.push_back(waitJob([&] { frame->RequestJob(4, halvoren::MainFrame::Routine::SwitchProfile, i % 2); }));
+            switches.push_back(waitJob([&] { frame->RequestJob(4, halvoren::MainFrame::Routine::SwitchProfile, {}, i % 2); }));
         std::sort(switches.begin(), switches.end());
         std::printf("Tern profile switch (no progress window): median %.1f ms\n", switches[switches.size() / 2]);
         // The window's answers while a Plover arrives (its read waits 500 ms before it

@@ -30,10 +30,9 @@ public:
     explicit CDialogKeySetting(halvoren::MainFrame* owner);
 
     // What the write notification and the page's own image jobs ask of the worker.
-    enum Operation { kWriteSettings = 0, kWriteImage = 1, kSaveImage = 2 };
 
     bool ConnectAndRead() override;
-    void Write(int operation, int argument) override;
+    void Write(const halvoren::DeviceOperation& operation, int argument) override;
     bool Probe() override;
     bool SwitchProfile(int profile) override;
     void Notify(ui::TNotifyUI& msg) override;
@@ -64,9 +63,9 @@ private:
     void LoadImageFrom(const std::string& path, const halvoren::BackupCause& cause);
     void RestoreBackup();
     void SaveImageAs();
-    void StartImageJob(Operation operation);
+    void StartImageJob(halvoren::KeyboardOp operation);
     void FinishImageJob();
-    void RunImageJob(Operation operation);
+    void RunImageJob(halvoren::KeyboardOp operation);
     void Tell(const std::string& textId, const std::string& detail = {});
 
     ui::CControlUI* Find(const std::string& name) const;

@@ -14,6 +14,8 @@
 
 namespace keyboard {
 
+using halvoren::KeyboardOp;
+
 bool CDialogKeySetting::ConnectAndRead() {
     KeyboardDevice device(state_);
     if (!device.Open()) {
@@ -37,9 +39,14 @@ bool CDialogKeySetting::SwitchProfile(int profile) {
 
 bool CDialogKeySetting::Probe() { return KeyboardDevice(state_).Open(); }
 
-void CDialogKeySetting::Write(int operation, int) {
-    if (operation == kWriteImage || operation == kSaveImage) {
-        RunImageJob(static_cast<Operation>(operation));
+void CDialogKeySetting::Write(const halvoren::DeviceOperation& requested, int) {
+    const auto* operation = std::get_if<KeyboardOp>(&requested);
+    if (!operation) {
+        ui::DebugLog("a write that is not the keyboard's reached the keyboard page");
+        return;
+    }
+    if (*operation == KeyboardOp::WriteImage || *operation == KeyboardOp::SaveImage) {
+        RunImageJob(*operation);
         return;
     }
     KeyboardDevice device(state_);
@@ -52,12 +59,12 @@ void CDialogKeySetting::Write(int operation, int) {
     AfterWrite(device.WriteAll(), nullptr);
 }
 
-void CDialogKeySetting::RunImageJob(Operation operation) {
+void CDialogKeySetting::RunImageJob(KeyboardOp operation) {
     KeyboardDevice device(state_);
     std::string message;
     if (!device.Open()) {
         message = "*081";
-    } else if (operation == kWriteImage) {
+    } else if (operation == KeyboardOp::WriteImage) {
         ConfigurationImage image(kImageSize);
         halvoren::BackupCause cause;
         bool agreed = false;
@@ -115,7 +122,7 @@ void CDialogKeySetting::LoadImageFrom(const std::string& path, const halvoren::B
         pendingImage_ = image;
         pendingCause_ = cause;
     }
-    StartImageJob(kWriteImage);
+    StartImageJob(KeyboardOp::WriteImage);
 }
 
 void CDialogKeySetting::RestoreBackup() {
@@ -128,7 +135,7 @@ void CDialogKeySetting::RestoreBackup() {
         pendingCause_ = {halvoren::BackupReason::Restore, chosen->id};
     }
     // Restoring overwrites too: what the keyboard holds now is kept first.
-    StartImageJob(kWriteImage);
+    StartImageJob(KeyboardOp::WriteImage);
 }
 
 void CDialogKeySetting::SaveImageAs() {
@@ -138,10 +145,10 @@ void CDialogKeySetting::SaveImageAs() {
         std::lock_guard lock(jobMutex_);
         savePath_ = path;
     }
-    StartImageJob(kSaveImage);
+    StartImageJob(KeyboardOp::SaveImage);
 }
 
-void CDialogKeySetting::StartImageJob(Operation operation) {
+void CDialogKeySetting::StartImageJob(KeyboardOp operation) {
     if (imageJob_ != ImageJob::None) return; // one transfer at a time
     imageJob_ = ImageJob::Asked;
     if (ui::CControlUI* area = Find(std::string(Info().deviceArea))) area->SetEnabled(false);
@@ -182,7 +189,7 @@ void CDialogKeySetting::FinishImageJob() {
             std::lock_guard lock(jobMutex_);
             overwriteAgreed_ = true;
         }
-        StartImageJob(kWriteImage);
+        StartImageJob(KeyboardOp::WriteImage);
     }
 }
 

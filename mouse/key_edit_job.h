@@ -14,9 +14,6 @@
 
 namespace mouse {
 
-// The page's device job that runs the key changes it queued.
-inline constexpr int kKeyEditOperation = 101;
-
 struct KeyEditJob {
     int profile = 0;
     int keyIndex = 0;

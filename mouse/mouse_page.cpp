@@ -124,12 +124,11 @@ void MousePage::Build() {
     if (ui::CControlUI* edit = Find("result_DPI1_edit_%s")) state_.dpiValues = DpiValueList::Parse(edit->GetUserData());
 }
 
-void MousePage::RequestWrite(int operation) { RequestWrite(operation, operation == op::kStages ? pendingStage_ : 0); }
-
-void MousePage::RequestWrite(int operation, int argument) {
+void MousePage::RequestWrite(MouseOp operation, int argument) {
+    if (operation == MouseOp::Stages && argument < 1) argument = pendingStage_;
     if (owner_)
         owner_->GetPaintManager().SendNotify(nullptr, Info().writeNotify, static_cast<ui::WParam>(static_cast<std::intptr_t>(argument)),
-                                             operation, true);
+                                             halvoren::CodeOf(operation), true);
 }
 
 void MousePage::Notify(ui::TNotifyUI& msg) {
@@ -159,7 +158,7 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
                 OnDeviceChange(profile, stage);
             }
             // A job found that no copy of the mouse's configuration could be kept.
-            if (consentOperation_ != 0) AskToOverwriteWithoutCopy();
+            AskToOverwriteWithoutCopy();
         } else if (ui::EqualsNoCase(type, Info().lostNotify)) {
             connected = 0;
             Refresh();

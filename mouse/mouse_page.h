@@ -53,7 +53,7 @@ public:
 
     // --- what the main window runs ---
     bool ConnectAndRead() override;
-    void Write(int operation, int argument) override;
+    void Write(const halvoren::DeviceOperation& operation, int argument) override;
     bool Probe() override;
     bool SwitchProfile(int profile) override;
     void Notify(ui::TNotifyUI& msg) override;
@@ -101,16 +101,16 @@ protected:
     // Worker thread, after a write that makes the device restart (report rate, images)
     // succeeded: the page waits for the device to come back as a new arrival. The Tern asks
     // for its reset report instead.
-    virtual void OnDeviceRestarting(int /*operation*/) { restart = RestartWait::Arrival; }
+    virtual void OnDeviceRestarting(MouseOp /*operation*/) { restart = RestartWait::Arrival; }
     // Notifications without a sender (the page's own types posted from library threads,
     // the main window's): true when handled here, before the shared handling.
     virtual bool OnOwnNotification(const ui::TNotifyUI&) { return false; }
     // An event of one of the page's controls, before the shared handling: true when the
     // page took it (controls only one mouse has).
     virtual bool OnOwnControlEvent(ui::TNotifyUI&) { return false; }
-    // The user changed the state shown by the controls of a write operation's group. The
-    // Tern family sends that write at once.
-    virtual void StateChanged(int operation) { RequestWrite(operation); }
+    // The user changed the state shown by the controls of a write operation's group
+    // (argument: the fire preset 1..3 of FirePreset). The Tern family sends that write at once.
+    virtual void StateChanged(MouseOp operation, int argument = 0) { RequestWrite(operation, argument); }
     // The library's change report (a library thread): posted to the page as "Change".
     static void ChangeReport(int* profile, int* stage, void* context);
     virtual void RefreshLed();
@@ -131,18 +131,18 @@ protected:
     static void PostToPage(halvoren::Variant variant, std::string_view typeWord, ui::WParam w, ui::LParam l);
     std::string OwnType(std::string_view typeWord) const;
 
-    // Asks the main window for a write operation (a stage write names its stage).
-    void RequestWrite(int operation);
-    void RequestWrite(int operation, int argument);
+    // Asks the main window for a write operation; a stage write without a stage names the
+    // stage the user last changed.
+    void RequestWrite(MouseOp operation, int argument = 0);
     // --- backups (mouse_page_backups.cpp) ---
     // Worker: the image an import, reset or restore operation puts on the mouse, and why a
     // copy of what it holds is kept first; the file is checked here. marker is the
     // library's image marker.
-    ImageResult ImageToWrite(int operation, int reset, ConfigurationImage& image, halvoren::BackupCause& cause, int& marker);
+    ImageResult ImageToWrite(MouseOp operation, int reset, ConfigurationImage& image, halvoren::BackupCause& cause, int& marker);
     // Worker: keeps a copy of what the mouse holds before it is overwritten. False when none
     // could be taken and the user has not agreed to go on without one: the page asks after
     // the job and sends the operation again when the user agrees.
-    bool KeepCopyBefore(int operation, int argument, const halvoren::BackupCause& cause,
+    bool KeepCopyBefore(MouseOp operation, int argument, const halvoren::BackupCause& cause,
                         const std::function<ImageResult(ConfigurationImage&)>& read);
     // UI thread: "Restore a backup…", and the question after a job that found no copy.
     void RestoreBackup();
@@ -151,7 +151,9 @@ protected:
     // has a text for it).
     void TellNotConnected();
     // The factory configuration (1..3) a write operation puts on the mouse, or 0.
-    int ResetOf(int operation, int argument) const;
+    static int ResetOf(MouseOp operation, int argument);
+    // The write the page's family runs; false (nothing sent) for another family's.
+    static const MouseOp* MouseOperation(const halvoren::DeviceOperation& operation);
     // Worker: the configuration into every file the user chose since the last save job;
     // a file that cannot be written is named to the user after the job.
     ImageResult SaveQueuedFiles(const std::function<ImageResult(const std::string&)>& save);
@@ -265,8 +267,9 @@ private:
     // The backup a restore puts on the mouse (under jobInputsMutex_).
     std::vector<std::uint8_t> restoreImage_;
     std::string restoreId_;
-    std::atomic<int> consentOperation_{0};
-    std::atomic<int> consentArgument_{0};
+    // A write that found no copy to keep and waits for the user's consent (under
+    // jobInputsMutex_).
+    std::optional<std::pair<MouseOp, int>> consentWrite_;
     // Files a save writes, and those it could not write (under jobInputsMutex_).
     std::deque<std::string> savePaths_;
     std::vector<std::string> notSavedPaths_;

@@ -51,15 +51,16 @@ void CDialogMouseAvocetSetting::TakeLedRateFlag() {
     if (ui::CControlUI* speed = Find("result_mode_speed_%s")) State().ledRateFlag = speed->GetUserData() == "RGB" ? 0 : 1;
 }
 
-void CDialogMouseAvocetSetting::Write(int operation, int argument) {
-    if (operation != avocet_op::kKeySwitchModes && operation != avocet_op::kRandomTime) {
-        MousePage::Write(operation, argument);
+void CDialogMouseAvocetSetting::Write(const halvoren::DeviceOperation& requested, int argument) {
+    const MouseOp* asked = std::get_if<MouseOp>(&requested);
+    if (!asked || (*asked != MouseOp::KeySwitchModes && *asked != MouseOp::RandomTime)) {
+        MousePage::Write(requested, argument);
         return;
     }
     jobRunning_ = true;
     PostToPage(Variant::Avocet, "Busy", 0, 0); // the device area is disabled while the job runs
     TernFamilyDevice device(State());
-    const bool ok = operation == avocet_op::kKeySwitchModes ? WriteKeySwitchModes(device) : device.WriteRandomTime();
+    const bool ok = *asked == MouseOp::KeySwitchModes ? WriteKeySwitchModes(device) : device.WriteRandomTime();
     // The state holds what the user asked for, not what the device kept: read it again.
     AfterWrite(ok, [this] {
         MousePage::ConnectAndRead();
@@ -98,9 +99,9 @@ void CDialogMouseAvocetSetting::RefreshLed() {
     if (auto* speed = dynamic_cast<ui::CProgressUI*>(Find("result_mode_speed_%s"))) speed->SetValue(s.ledSpeed);
 }
 
-void CDialogMouseAvocetSetting::StateChanged(int operation) {
-    if (operation == op::kLed) TakeLedRateFlag();
-    MousePage::StateChanged(operation);
+void CDialogMouseAvocetSetting::StateChanged(MouseOp operation, int argument) {
+    if (operation == MouseOp::Led) TakeLedRateFlag();
+    MousePage::StateChanged(operation, argument);
 }
 
 void CDialogMouseAvocetSetting::RefreshRandomTime() {
@@ -125,7 +126,7 @@ bool CDialogMouseAvocetSetting::OnOwnControlEvent(ui::TNotifyUI& msg) {
             if (!is(kLedOption, n)) continue;
             if (IsChecked(msg.pSender)) {
                 State().ledMode = LedModeOfUserData(msg.pSender->GetUserData());
-                StateChanged(op::kLed);
+                StateChanged(MouseOp::Led);
             }
             return true;
         }
@@ -151,7 +152,7 @@ void CDialogMouseAvocetSetting::OnRandomTimeCheck(bool on) {
         edit->SetEnabled(on);
         edit->SetText(std::to_string(State().randomTime));
     }
-    RequestWrite(avocet_op::kRandomTime);
+    RequestWrite(MouseOp::RandomTime);
 }
 
 void CDialogMouseAvocetSetting::OnRandomTimeEdit(ui::CControlUI* edit) {
@@ -161,7 +162,7 @@ void CDialogMouseAvocetSetting::OnRandomTimeEdit(ui::CControlUI* edit) {
     if (edit->GetText() != std::to_string(time)) edit->SetText(std::to_string(time));
     if (time == State().randomTime) return;
     State().randomTime = time;
-    RequestWrite(avocet_op::kRandomTime);
+    RequestWrite(MouseOp::RandomTime);
 }
 
 void CDialogMouseAvocetSetting::OnKeySwitchClicked(int clicked) {
@@ -194,7 +195,7 @@ void CDialogMouseAvocetSetting::OnKeySwitchClicked(int clicked) {
     if (!owner_) return;
     const int index = Info().index;
     owner_->WhenIdle(this, [this, index] {
-        owner_->RequestJob(index, halvoren::MainFrame::Routine::Write, avocet_op::kKeySwitchModes);
+        owner_->RequestJob(index, halvoren::MainFrame::Routine::Write, MouseOp::KeySwitchModes);
     });
 }
 

@@ -11,12 +11,6 @@
 
 namespace mouse {
 
-// The Avocet's own write operations.
-namespace avocet_op {
-inline constexpr int kKeySwitchModes = 12;
-inline constexpr int kRandomTime = 13;
-} // namespace avocet_op
-
 // The random time the mouse stores: 0 is off, at most 255.
 inline constexpr int kMaxRandomTime = 255;
 // What the edit shows when the user turns the random time on.
@@ -32,12 +26,12 @@ class CDialogMouseAvocetSetting : public MousePage {
 public:
     explicit CDialogMouseAvocetSetting(halvoren::MainFrame* owner);
 
-    void Write(int operation, int argument) override;
+    void Write(const halvoren::DeviceOperation& operation, int argument) override;
 
 protected:
     void Refresh() override;
     void RefreshLed() override;
-    void StateChanged(int operation) override;
+    void StateChanged(MouseOp operation, int argument = 0) override;
     bool OnOwnNotification(const ui::TNotifyUI& msg) override;
     bool OnOwnControlEvent(ui::TNotifyUI& msg) override;
 

@@ -13,9 +13,9 @@ namespace mouse {
 using halvoren::BackupCause;
 using halvoren::BackupReason;
 
-ImageResult MousePage::ImageToWrite(int operation, int reset, ConfigurationImage& image, BackupCause& cause, int& marker) {
+ImageResult MousePage::ImageToWrite(MouseOp operation, int reset, ConfigurationImage& image, BackupCause& cause, int& marker) {
     image = ConfigurationImage(state_.traits().imageSize);
-    if (operation == op::kRestoreBackup) {
+    if (operation == MouseOp::RestoreBackup) {
         std::lock_guard lock(jobInputsMutex_);
         if (restoreImage_.size() != image.size()) return ImageResult::FileTooShort;
         std::copy(restoreImage_.begin(), restoreImage_.end(), image.data());
@@ -29,24 +29,28 @@ ImageResult MousePage::ImageToWrite(int operation, int reset, ConfigurationImage
     return ConfigurationImage::Load(FilePath(), image.size(), image);
 }
 
-bool MousePage::KeepCopyBefore(int operation, int argument, const BackupCause& cause,
+bool MousePage::KeepCopyBefore(MouseOp operation, int argument, const BackupCause& cause,
                                const std::function<ImageResult(ConfigurationImage&)>& read) {
     ConfigurationImage current(state_.traits().imageSize);
     const bool agreed = overwriteAgreed_.exchange(false);
     if (read(current) == ImageResult::Ok && halvoren::TakeBackup(d_.variant, current.bytes(), cause)) return true;
     ui::DebugLog("no copy of the mouse's configuration could be kept");
     if (agreed) return true;
-    consentOperation_ = operation;
-    consentArgument_ = argument;
+    std::lock_guard lock(jobInputsMutex_);
+    consentWrite_ = std::pair{operation, argument};
     return false;
 }
 
 void MousePage::AskToOverwriteWithoutCopy() {
-    const int operation = consentOperation_.exchange(0);
-    if (!operation || !owner_) return;
+    std::optional<std::pair<MouseOp, int>> write;
+    {
+        std::lock_guard lock(jobInputsMutex_);
+        write.swap(consentWrite_);
+    }
+    if (!write || !owner_) return;
     if (!halvoren::WarrningMessage::Show(owner_, ui::CResourceManager::Instance().Resolve("backup.failed_ask"))) return;
     overwriteAgreed_ = true;
-    RequestWrite(operation, consentArgument_);
+    RequestWrite(write->first, write->second);
 }
 
 void MousePage::RestoreBackup() {
@@ -58,7 +62,7 @@ void MousePage::RestoreBackup() {
         restoreImage_ = std::move(chosen->image);
         restoreId_ = chosen->id;
     }
-    RequestWrite(op::kRestoreBackup);
+    RequestWrite(MouseOp::RestoreBackup);
 }
 
 } // namespace mouse

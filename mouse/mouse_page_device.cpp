@@ -10,11 +10,9 @@ namespace mouse {
 
 namespace {
 
-bool RestartsDevice(int operation, const MousePageDescription& d) {
-    if (operation == op::kReportRate || operation == op::kImportImage || operation == op::kRestoreBackup) return true;
-    for (int reset : d.resetOperations)
-        if (operation == reset) return true;
-    return false;
+bool RestartsDevice(MouseOp operation) {
+    return operation == MouseOp::ReportRate || operation == MouseOp::ImportImage || operation == MouseOp::RestoreBackup ||
+           operation == MouseOp::FactoryReset;
 }
 
 } // namespace
@@ -40,7 +38,7 @@ bool MousePage::ReadEverything() {
     connected = ok ? 1 : 0;
     // A device that answered but held no configuration was just given factory
     // configuration 1 and restarts: wait for it like after a reset of the user's.
-    if (!ok && device.LastReadFoundNoConfiguration()) OnDeviceRestarting(d_.resetOperations[0]);
+    if (!ok && device.LastReadFoundNoConfiguration()) OnDeviceRestarting(MouseOp::FactoryReset);
     fullRefreshDue_ = true;
     return ok;
 }
@@ -59,7 +57,7 @@ bool MousePage::SwitchProfile(int profile) {
     if (connected != 1 || profile < 0 || profile >= profiles) return false;
     state_.activeProfile = profile;
     fullRefreshDue_ = true; // the page shows the profile when the job has ended
-    Write(op::kActiveProfile, 0);
+    Write(MouseOp::ActiveProfile, 0);
     return !refused;
 }
 
@@ -71,7 +69,16 @@ bool MousePage::Probe() {
     return TernFamilyDevice(state_).Open();
 }
 
-void MousePage::Write(int operation, int argument) {
+const MouseOp* MousePage::MouseOperation(const halvoren::DeviceOperation& operation) {
+    const MouseOp* op = std::get_if<MouseOp>(&operation);
+    if (!op) ui::DebugLog("a write that is not a mouse's reached a mouse page");
+    return op;
+}
+
+void MousePage::Write(const halvoren::DeviceOperation& requested, int argument) {
+    const MouseOp* asked = MouseOperation(requested);
+    if (!asked) return;
+    const MouseOp operation = *asked;
     jobRunning_ = true;
     PostToPage(d_.variant, "Busy", 0, 0); // the device area is disabled while the job runs
     TernFamilyDevice device(state_);
@@ -80,7 +87,7 @@ void MousePage::Write(int operation, int argument) {
     // be read or written): that is not the device refusing the change.
     bool reachedDevice = true;
     const int reset = ResetOf(operation, argument);
-    const bool overwrite = reset || operation == op::kImportImage || operation == op::kRestoreBackup;
+    const bool overwrite = reset || operation == MouseOp::ImportImage || operation == MouseOp::RestoreBackup;
     // Plover and Avocet take an image only while their page holds the mouse as connected.
     if (overwrite && connected != 1) state_.connected = false;
     if (overwrite) {
@@ -104,53 +111,53 @@ void MousePage::Write(int operation, int argument) {
             halvoren::WithSharedPointerSettings([](halvoren::PointerSettings& pointer) {
                 halvoren::RestorePointerDefaults(platform::UserPointerSystem(), pointer);
             });
-    } else if (operation == op::kActiveProfile) {
+    } else if (operation == MouseOp::ActiveProfile) {
         ok = device.WriteActiveProfile();
-    } else if (operation == op::kStages) {
+    } else if (operation == MouseOp::Stages) {
         // The argument names the stage whose value and colour go too (none: 0 or -1).
         ok = device.WriteStages(argument >= 1 ? argument : -1);
-    } else if (operation == kKeyEditOperation) {
+    } else if (operation == MouseOp::KeyEdits) {
         ok = RunKeyEdits(device);
-    } else if (operation >= op::kFirePreset1 && operation < op::kFirePreset1 + kFirePresetCount) {
-        const int p = operation - op::kFirePreset1;
+    } else if (operation == MouseOp::FirePreset && argument >= 1 && argument <= kFirePresetCount) {
+        const int p = argument - 1;
         FireEditValues v;
         {
             std::lock_guard lock(jobInputsMutex_);
             v = fireEdits_[p];
         }
         ok = device.WriteFirePreset(p, v.count - 1, v.interval, v.continuous);
-    } else if (operation == op::kReportRate) {
+    } else if (operation == MouseOp::ReportRate) {
         ok = device.WriteReportRate();
         if (ok) rateResetPending_ = true;
-    } else if (operation == op::kReadReportRate) {
+    } else if (operation == MouseOp::ReadReportRate) {
         ok = device.ReadReportRate();
-    } else if (operation == op::kLed) {
+    } else if (operation == MouseOp::Led) {
         ok = device.WriteLed();
-    } else if (operation == op::kSaveImage) {
+    } else if (operation == MouseOp::SaveImage) {
         const ImageResult r = SaveQueuedFiles([&](const std::string& path) { return device.SaveImage(path); });
         ok = r == ImageResult::Ok;
         reachedDevice = ReachedDevice(r);
-    } else if (operation == op::kMacroSync) {
+    } else if (operation == MouseOp::MacroSync) {
         ok = RunMacroChanges(device);
-    } else if (operation == op::kVoiceControl && d_.stripOperations && state_.stripModel != 0) {
+    } else if (operation == MouseOp::VoiceControl && d_.stripOperations && state_.stripModel != 0) {
         ok = device.WriteVoiceControl();
-    } else if (operation == op::kLedPower && d_.stripOperations && state_.stripModel != 0) {
+    } else if (operation == MouseOp::LedPower && d_.stripOperations && state_.stripModel != 0) {
         ok = device.WriteLedPower();
-    } else if (operation == op::kStripColour && d_.stripOperations && state_.stripModel != 0 && stripEffect_ >= 0) {
+    } else if (operation == MouseOp::StripEffect && d_.stripOperations && state_.stripModel != 0 && stripEffect_ >= 0) {
         ok = RunStripWrite(device, state_, {lighting::StripWrite::Kind::Effect, stripEffect_});
-    } else if (operation == kStripModeBlockOperation && d_.stripOperations && state_.stripModel != 0) {
+    } else if (operation == MouseOp::StripModeBlock && d_.stripOperations && state_.stripModel != 0) {
         ok = RunStripWrite(device, state_, {lighting::StripWrite::Kind::ModeBlock});
-    } else if (operation == kStageEffectsOperation && d_.stripOperations && state_.stripModel != 0) {
+    } else if (operation == MouseOp::StageEffects && d_.stripOperations && state_.stripModel != 0) {
         ok = RunStripWrite(device, state_, {lighting::StripWrite::Kind::StageEffects});
     } else {
-        // 12, 13, 14 and the strip editor's own writes exist only on the strip model (12
-        // once the strip editor edits an effect).
-        ui::DebugLog("write operation " + std::to_string(operation) + " is not available on this page");
+        // The strip editor's writes exist only on the strip model (the effect once the
+        // strip editor edits one); other families' operations not at all.
+        ui::DebugLog("write operation " + std::string(halvoren::OperationName(operation)) + " is not available on this page");
         ok = false;
         reachedDevice = false;
     }
     // Only a write the device took makes it restart; a refused one leaves it as it was.
-    if (ok && RestartsDevice(operation, d_)) OnDeviceRestarting(operation);
+    if (ok && RestartsDevice(operation)) OnDeviceRestarting(operation);
     // The state holds what the user asked for, not what the device kept: read it again.
     if (reachedDevice)
         AfterWrite(ok, [this] {
@@ -160,12 +167,9 @@ void MousePage::Write(int operation, int argument) {
     jobRunning_ = false;
 }
 
-int MousePage::ResetOf(int operation, int argument) const {
-    // The Plover's buttons share one operation and name their configuration with it.
-    if (d_.resetFileFromButton && operation == d_.resetOperations[0]) return argument >= 1 && argument <= 3 ? argument : 1;
-    for (int n = 0; n < 3; ++n)
-        if (operation == d_.resetOperations[n]) return n + 1;
-    return 0;
+int MousePage::ResetOf(MouseOp operation, int argument) {
+    if (operation != MouseOp::FactoryReset) return 0;
+    return argument >= 1 && argument <= 3 ? argument : 1;
 }
 
 ImageResult MousePage::SaveQueuedFiles(const std::function<ImageResult(const std::string&)>& save) {

@@ -94,11 +94,7 @@ bool MousePage::OnClick(const std::string& name) {
     } else if (is("led_Settings_%s")) {
         ShowSection(LedSectionItem(), &tabs_[kLedTab]);
     } else if (int r = NumberIn(*this, name, d_.resetButtonPattern, 1, 3)) {
-        if (d_.resetFileFromButton) {
-            RequestWrite(d_.resetOperations[0], r);
-        } else {
-            RequestWrite(d_.resetOperations[r - 1]);
-        }
+        RequestWrite(MouseOp::FactoryReset, r);
     } else if (is("save_data_%s")) {
         SaveToFile();
     } else if (is("import_data_%s")) {
@@ -118,7 +114,7 @@ bool MousePage::OnClick(const std::string& name) {
         state_.reportRate = i - 1;
         ShowRateIcons();
         if (auto* option = dynamic_cast<ui::COptionUI*>(Find("result_report_rate%d_%s", i))) option->Selected(true, false);
-        StateChanged(op::kReportRate);
+        StateChanged(MouseOp::ReportRate);
     } else if (int k = std::max(NumberIn(*this, name, "profile_key_%s_%d", 1, 12), NumberIn(*this, name, "profile_key_icon_%s_%d", 1, 12))) {
         keyIcons_[k - 1].Restore();
         OpenKeyEdit(k - 1);
@@ -138,25 +134,25 @@ bool MousePage::OnSelectChanged(const std::string& name, ui::CControlUI* sender)
         state_.currentStage = count;
         RefreshStages();
         pendingStage_ = -1;
-        StateChanged(op::kStages);
+        StateChanged(MouseOp::Stages);
         return true;
     }
     if (int n = NumberIn(*this, name, "option_profile%d_%s", 1, d_.profileOptions)) {
         if (!selected) return true;
         state_.activeProfile = n - 1;
         RefreshKeyLabels();
-        StateChanged(op::kActiveProfile);
+        StateChanged(MouseOp::ActiveProfile);
     } else if (int f = NumberIn(*this, name, "result_fire_continue%d_%s", 1, 3)) {
         state_.firePresets[f - 1].continuous = selected ? 1 : 0;
         TakeFirePreset(f - 1);
-        StateChanged(op::kFirePreset1 + f - 1);
+        StateChanged(MouseOp::FirePreset, f);
     } else if (auto pointer = halvoren::FindPointerControl(name, suffix_)) {
         OnPointerEvent(sender, static_cast<int>(*pointer), selected);
     } else if (int s = NumberIn(*this, name, "result_DPI%d_check_%s", 1, kStageCount)) {
         if (!selected) return true;
         state_.currentStage = s;
         pendingStage_ = -1;
-        StateChanged(op::kStages);
+        StateChanged(MouseOp::Stages);
         // The strip's effects follow the new stage's colour after the stage write.
         if (!d_.stageColourNotify.empty() && owner_)
             owner_->GetPaintManager().SendNotify(nullptr, d_.stageColourNotify, 0, 2, true);
@@ -164,17 +160,17 @@ bool MousePage::OnSelectChanged(const std::string& name, ui::CControlUI* sender)
         if (!selected) return true;
         state_.reportRate = r - 1;
         ShowRateIcons();
-        StateChanged(op::kReportRate);
+        StateChanged(MouseOp::ReportRate);
     } else if (ui::EqualsNoCase(name, Name("result_LED_light_all_%s")) || ui::EqualsNoCase(name, Name("result_LED_light_half_%s"))) {
         if (!selected) return true;
         state_.brightness = ui::EqualsNoCase(name, Name("result_LED_light_all_%s")) ? 1 : 0;
-        StateChanged(op::kLed);
+        StateChanged(MouseOp::Led);
     } else {
         for (int mode = 0; mode < static_cast<int>(d_.ledModeOptions.size()); ++mode) {
             if (!ui::EqualsNoCase(name, Name(d_.ledModeOptions[mode]))) continue;
             if (!selected) return true;
             state_.ledMode = mode;
-            StateChanged(op::kLed);
+            StateChanged(MouseOp::Led);
             return true;
         }
         for (int i = 0; i < static_cast<int>(kButtonSwitches.size()); ++i) {
@@ -197,7 +193,7 @@ bool MousePage::OnValueChanged(const std::string& name, ui::CControlUI* sender, 
         if (!final) return true;
         state_.stages[n - 1].valueIndex = position;
         pendingStage_ = n;
-        StateChanged(op::kStages);
+        StateChanged(MouseOp::Stages);
         return true;
     }
     if (!final) {
@@ -210,7 +206,7 @@ bool MousePage::OnValueChanged(const std::string& name, ui::CControlUI* sender, 
     }
     if (ui::EqualsNoCase(name, Name("result_mode_speed_%s"))) {
         state_.ledSpeed = position;
-        StateChanged(op::kLed);
+        StateChanged(MouseOp::Led);
         return true;
     }
     if (auto pointer = halvoren::FindPointerControl(name, suffix_)) {
@@ -261,7 +257,7 @@ bool MousePage::OnFireEdit(const std::string& name, ui::CControlUI* sender, bool
     }
     const int preset = (countPreset ? countPreset : timePreset) - 1;
     TakeFirePreset(preset);
-    StateChanged(op::kFirePreset1 + preset);
+    StateChanged(MouseOp::FirePreset, preset + 1);
     return true;
 }
 
@@ -336,7 +332,7 @@ void MousePage::PickStageColour(int stage) {
     st.blue = colour & 0xFF;
     if (ui::CControlUI* swatch = Find("result_DPI%d_color_%s", stage)) swatch->SetBkColor(0xFF000000u | (colour & 0xFFFFFF));
     pendingStage_ = stage;
-    StateChanged(op::kStages);
+    StateChanged(MouseOp::Stages);
     if (stage == state_.currentStage && state_.stripModel == 1 && !d_.stageColourNotify.empty() && owner_)
         owner_->GetPaintManager().SendNotify(nullptr, d_.stageColourNotify, 0, 2, true);
 }
@@ -348,7 +344,7 @@ void MousePage::SaveToFile() {
         std::lock_guard lock(jobInputsMutex_);
         savePaths_.push_back(path);
     }
-    RequestWrite(d_.saveOperation);
+    RequestWrite(MouseOp::SaveImage);
 }
 
 void MousePage::ImportFromFile() {
@@ -364,7 +360,7 @@ void MousePage::ImportFromFile() {
         return;
     }
     SetFilePath(path);
-    RequestWrite(d_.importOperation);
+    RequestWrite(MouseOp::ImportImage);
 }
 
 } // namespace mouse

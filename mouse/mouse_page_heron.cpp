@@ -17,8 +17,6 @@ namespace mouse {
 
 namespace {
 
-// The page's own control groups, as operations of StateChanged (above the device's codes).
-constexpr int kPressTypesGroup = 200;
 
 void* ContextOf(Variant v) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(v)); }
 
@@ -58,7 +56,10 @@ bool HeronFamilyPage::ConnectAndRead() {
     return ok;
 }
 
-void HeronFamilyPage::Write(int operation, int argument) {
+void HeronFamilyPage::Write(const halvoren::DeviceOperation& requested, int argument) {
+    const MouseOp* asked = MouseOperation(requested);
+    if (!asked) return;
+    const MouseOp operation = *asked;
     jobRunning_ = true;
     PostToPage(Description().variant, "Busy", 0, 0);
     // The check never meets a job in the library; it comes back afterwards when wanted.
@@ -75,10 +76,10 @@ void HeronFamilyPage::Write(int operation, int argument) {
         ok = r == ImageResult::Ok;
         reachedDevice = ReachedDevice(r);
     };
-    if (operation == heron_op::kCommit) {
+    if (operation == MouseOp::Commit) {
         ok = device.Commit();
         if (ok) pending_ = false;
-    } else if (reset || operation == heron_op::kImportImage || operation == op::kRestoreBackup) {
+    } else if (reset || operation == MouseOp::ImportImage || operation == MouseOp::RestoreBackup) {
         if (reset) SetFilePath(DefaultConfigurationPath(d.variant, reset));
         ConfigurationImage file;
         halvoren::BackupCause cause;
@@ -94,16 +95,16 @@ void HeronFamilyPage::Write(int operation, int argument) {
             halvoren::WithSharedPointerSettings([](halvoren::PointerSettings& pointer) {
                 halvoren::RestorePointerDefaults(platform::UserPointerSystem(), pointer);
             });
-    } else if (operation == heron_op::kSaveImage) {
+    } else if (operation == MouseOp::SaveImage) {
         image(SaveQueuedFiles([&](const std::string& path) { return device.SaveImage(path); }), "configuration not saved: ");
-    } else if (operation == heron_op::kKeepShownProfileAndStage) {
+    } else if (operation == MouseOp::KeepShownProfileAndStage) {
         ok = device.SetActiveProfile();
         ok = device.SetStages() && ok;
-    } else if (operation == heron_op::kDefaultStage && !IsDriver()) {
+    } else if (operation == MouseOp::DefaultStage && !IsDriver()) {
         ok = device.WriteDefaultStage(halvoren::Shell().config.defaultCpiHeron);
         fullRefreshDue_ = true;
     } else {
-        ui::DebugLog("write operation " + std::to_string(operation) + " is not available on this page");
+        ui::DebugLog("write operation " + std::string(halvoren::OperationName(operation)) + " is not available on this page");
         reachedDevice = false;
     }
     if (reread) {
@@ -114,7 +115,7 @@ void HeronFamilyPage::Write(int operation, int argument) {
     defaultStageOffered_ = false; // the check offers it again when the mouse leaves the stage
     // Only a refused reset or import reads the mouse again (it may hold anything now); after
     // any other job a read would throw away the changes that wait in the copy.
-    const bool replacesEverything = reset || operation == heron_op::kImportImage || operation == op::kRestoreBackup;
+    const bool replacesEverything = reset || operation == MouseOp::ImportImage || operation == MouseOp::RestoreBackup;
     if (reachedDevice)
         AfterWrite(ok, [&] {
             if (!replacesEverything) return;
@@ -170,7 +171,7 @@ bool HeronFamilyPage::OnOwnNotification(const ui::TNotifyUI& msg) {
         if (MayDropPending()) return true;
         // The user keeps the changes: the copy gets the page's profile and stage back (on
         // the worker, like every device call).
-        if (owner_) owner_->RequestJob(Info().index, halvoren::MainFrame::Routine::Write, heron_op::kKeepShownProfileAndStage);
+        if (owner_) owner_->RequestJob(Info().index, halvoren::MainFrame::Routine::Write, MouseOp::KeepShownProfileAndStage);
         return true;
     }
     return false;
@@ -221,19 +222,19 @@ void HeronFamilyPage::MarkPending(bool pending) {
     if (ui::CControlUI* note = Find("pending_changes_%s")) note->SetVisible(pending);
 }
 
-void HeronFamilyPage::StateChanged(int operation) {
+void HeronFamilyPage::StateChanged(MouseOp operation, int /*argument*/) {
     MouseDeviceState& s = State();
     HeronFamilyDevice device = Device();
     bool ok = true;
     switch (operation) {
-    case op::kActiveProfile: ok = device.SetActiveProfile(); break;
-    case op::kStages:
+    case MouseOp::ActiveProfile: ok = device.SetActiveProfile(); break;
+    case MouseOp::Stages:
         s.heron.stageStep = s.stageCount + 1;
         ok = device.SetStages();
         break;
-    case op::kFirePreset1: ok = device.SetFirePreset(); break;
-    case op::kLed: ok = device.SetLed(); break;
-    case kPressTypesGroup: ok = device.SetPressTypes(); break;
+    case MouseOp::FirePreset: ok = device.SetFirePreset(); break;
+    case MouseOp::Led: ok = device.SetLed(); break;
+    case MouseOp::PressTypes: ok = device.SetPressTypes(); break;
     default: return; // nothing of the Heron family's
     }
     MarkPending(true);

@@ -18,24 +18,13 @@
 
 namespace mouse {
 
-// The Heron family's write operations (the Tern's numbers mean other things).
-namespace heron_op {
-inline constexpr int kCommit = 0;
-inline constexpr int kSaveImage = 2;
-inline constexpr int kImportImage = 3;
-inline constexpr int kDefaultStage = 7;
-// The copy takes the profile and stage the page shows again (the mouse reported others
-// while changes wait to be written, and the user kept them).
-inline constexpr int kKeepShownProfileAndStage = 8;
-} // namespace heron_op
-
 class HeronFamilyPage : public MousePage {
 public:
     HeronFamilyPage(halvoren::MainFrame* owner, const MousePageDescription& description);
     ~HeronFamilyPage() override;
 
     bool ConnectAndRead() override;
-    void Write(int operation, int argument) override;
+    void Write(const halvoren::DeviceOperation& operation, int argument) override;
     bool Probe() override;
     bool AgreesToLeave() override;
     // Not while changes wait for the write: the commit would send them too.
@@ -62,7 +51,7 @@ protected:
     void RefreshLed() override;
     bool OnOwnNotification(const ui::TNotifyUI& msg) override;
     bool OnOwnControlEvent(ui::TNotifyUI& msg) override;
-    void StateChanged(int operation) override;
+    void StateChanged(MouseOp operation, int argument = 0) override;
     void ShowReportedStage() override;
     void DoEvent(ui::TEventUI& event) override;
 

@@ -15,7 +15,6 @@ namespace mouse {
 
 namespace {
 
-constexpr int kPressTypesGroup = 200; // as in mouse_page_heron.cpp
 // What a fire count or interval edit can hold: the device keeps one byte.
 constexpr long kMaxFireValue = 255;
 // The count a checked "continue" box stores.
@@ -61,11 +60,11 @@ bool HeronFamilyPage::OnOwnControlEvent(ui::TNotifyUI& msg) {
     MouseDeviceState& s = State();
     if (msg.sType == ui::notify::Click) {
         if (is("write_data_%s")) {
-            RequestWrite(heron_op::kCommit);
+            RequestWrite(MouseOp::Commit);
             return true;
         }
         if (is("write_cpi_data_%s")) {
-            if (!IsDriver()) RequestWrite(heron_op::kDefaultStage);
+            if (!IsDriver()) RequestWrite(MouseOp::DefaultStage);
             return true;
         }
         for (int k = 1; k <= 12; ++k)
@@ -81,33 +80,33 @@ bool HeronFamilyPage::OnOwnControlEvent(ui::TNotifyUI& msg) {
     if (is("result_LED_status_on_%s") || is("result_LED_status_off_%s")) {
         if (!selected) return true;
         s.heron.ledOnOff = is("result_LED_status_on_%s") ? 0 : 1;
-        StateChanged(op::kLed);
+        StateChanged(MouseOp::Led);
         return true;
     }
     for (int mode = 1; mode <= static_cast<int>(kHeronLedModes.size()); ++mode) {
         if (!is(kHeronLedModes[mode - 1])) continue;
         if (selected) {
             s.ledMode = mode;
-            StateChanged(op::kLed);
+            StateChanged(MouseOp::Led);
         }
         return true;
     }
     for (std::size_t i = 0; i < kSpecialKeys.size(); ++i) {
         if (!is(kSpecialKeys[i])) continue;
         s.heron.specialKeys[i] = selected ? 1 : 0;
-        StateChanged(op::kLed);
+        StateChanged(MouseOp::Led);
         return true;
     }
     for (std::size_t i = 0; i < kPressTypes.size(); ++i) {
         if (!is(kPressTypes[i])) continue;
         s.heron.pressTypes[i] = selected ? 1 : 0;
-        StateChanged(kPressTypesGroup);
+        StateChanged(MouseOp::PressTypes);
         return true;
     }
     for (std::size_t i = 0; i < kDriverPressTypes.size(); ++i) {
         if (!is(kDriverPressTypes[i])) continue;
         s.heron.driverPressTypes[i] = selected ? 1 : 0;
-        StateChanged(kPressTypesGroup);
+        StateChanged(MouseOp::PressTypes);
         return true;
     }
     if (is("result_fire_continue_%s")) {
@@ -120,7 +119,7 @@ bool HeronFamilyPage::OnOwnControlEvent(ui::TNotifyUI& msg) {
             s.firePresets[0].count = static_cast<int>(*typed - 1);
         }
         s.firePresets[0].continuous = selected ? 1 : 0;
-        StateChanged(op::kFirePreset1);
+        StateChanged(MouseOp::FirePreset);
         return true;
     }
     return false;
@@ -148,7 +147,7 @@ bool HeronFamilyPage::OnFireEdit(const std::string& name, ui::CControlUI* sender
     } else {
         preset.interval = static_cast<int>(*value);
     }
-    StateChanged(op::kFirePreset1);
+    StateChanged(MouseOp::FirePreset);
     return true;
 }
 

@@ -117,7 +117,7 @@ void MousePage::StartKeyEdits() {
             std::lock_guard lock(jobInputsMutex_);
             due = !keyEdits_.empty();
         }
-        if (due) owner_->RequestJob(index, halvoren::MainFrame::Routine::Write, kKeyEditOperation);
+        if (due) owner_->RequestJob(index, halvoren::MainFrame::Routine::Write, MouseOp::KeyEdits);
     });
 }
 

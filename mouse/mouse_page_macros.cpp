@@ -29,20 +29,20 @@ ui::CControlUI* MousePage::CreateControl(const std::string& className) {
 void MousePage::RequestStripWrite(const lighting::StripWrite& write) {
     using Kind = lighting::StripWrite::Kind;
     switch (write.kind) {
-    case Kind::ActiveMode: RequestWrite(op::kLed); break;
+    case Kind::ActiveMode: RequestWrite(MouseOp::Led); break;
     case Kind::Effect:
         stripEffect_ = write.effect;
-        RequestWrite(op::kStripColour);
+        RequestWrite(MouseOp::StripEffect);
         break;
-    case Kind::SoundControl: RequestWrite(op::kVoiceControl); break;
-    case Kind::Power: RequestWrite(op::kLedPower); break;
-    case Kind::ModeBlock: RequestWrite(kStripModeBlockOperation); break;
+    case Kind::SoundControl: RequestWrite(MouseOp::VoiceControl); break;
+    case Kind::Power: RequestWrite(MouseOp::LedPower); break;
+    case Kind::ModeBlock: RequestWrite(MouseOp::StripModeBlock); break;
     case Kind::StageEffects:
         // Follows the stage write that is starting now: waits for it instead of being dropped.
         if (owner_) {
             const int index = Info().index;
             owner_->WhenIdle(this, [this, index] {
-                owner_->RequestJob(index, halvoren::MainFrame::Routine::Write, kStageEffectsOperation);
+                owner_->RequestJob(index, halvoren::MainFrame::Routine::Write, MouseOp::StageEffects);
             });
         }
         break;
@@ -104,7 +104,7 @@ void MousePage::QueueDeviceFollow() {
             std::lock_guard lock(jobInputsMutex_);
             due = !macroChanges_.empty() || !fireSaves_.empty();
         }
-        if (due) owner_->RequestJob(index, halvoren::MainFrame::Routine::Write, op::kMacroSync);
+        if (due) owner_->RequestJob(index, halvoren::MainFrame::Routine::Write, MouseOp::MacroSync);
     });
 }
 

@@ -58,7 +58,7 @@ void MousePage::SelectProfile(int profile, LookedButton* clickedTab, bool write)
     state_.activeProfile = profile;
     RefreshKeyLabels();
     ShowButtonsSection(clickedTab);
-    if (write) StateChanged(op::kActiveProfile);
+    if (write) StateChanged(MouseOp::ActiveProfile);
 }
 
 void MousePage::ShowKeyLabels() {

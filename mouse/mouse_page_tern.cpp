@@ -8,7 +8,7 @@ namespace mouse {
 
 CDialogMouseTernSetting::CDialogMouseTernSetting(halvoren::MainFrame* owner) : MousePage(owner, kTernPage) {}
 
-void CDialogMouseTernSetting::OnDeviceRestarting(int) {
+void CDialogMouseTernSetting::OnDeviceRestarting(MouseOp) {
     // Worker thread. The device restarts and then reports back; until then the page stays
     // disabled and the main window holds device arrivals back (it gives up after a while).
     restart = RestartWait::Report;
@@ -53,7 +53,7 @@ void CDialogMouseTernSetting::OnResetReport(int status) {
     if (!owner_) return;
     // Everything may have changed after an image: read the device again behind the
     // progress window. After a report-rate change only the rate is read again.
-    if (rateOnly) owner_->RequestJob(Info().index, halvoren::MainFrame::Routine::Write, op::kReadReportRate);
+    if (rateOnly) owner_->RequestJob(Info().index, halvoren::MainFrame::Routine::Write, MouseOp::ReadReportRate);
     else owner_->RequestRead(Variant::Tern);
 }
 

@@ -13,7 +13,7 @@ public:
 protected:
     // The strip model's lighting is the LED strip editor (item 3).
     int LedSectionItem() const override { return State().stripModel != 0 ? 3 : 4; }
-    void OnDeviceRestarting(int operation) override;
+    void OnDeviceRestarting(MouseOp operation) override;
     bool OnOwnNotification(const ui::TNotifyUI& msg) override;
     void GiveUpRestart() override;
 

@@ -7,11 +7,6 @@
 
 namespace mouse {
 
-// The page's own write operations for the strip editor's writes that have no number of
-// their own: the mode block, and the two effects that follow the stage colour.
-inline constexpr int kStripModeBlockOperation = 110;
-inline constexpr int kStageEffectsOperation = 111;
-
 // Pause the device needs between the two stage-colour effects.
 inline constexpr unsigned kStageEffectPauseMs = 100;
 

@@ -19,7 +19,12 @@
 
 namespace {
 
+using halvoren::KeyboardOp;
+using halvoren::MouseOp;
 using halvoren::Variant;
+
+// The second parameter of a write notification for an operation.
+template <typename Op> ui::LParam Code(Op op) { return static_cast<ui::LParam>(halvoren::CodeOf(op)); }
 
 // What the pages were asked to do, in order, from whichever thread asked.
 struct CallLog {
@@ -69,8 +74,8 @@ public:
         connected = present ? 1 : 0;
         return present;
     }
-    void Write(int operation, int argument) override {
-        log_.Add("write " + std::string(Info().name) + " " + std::to_string(operation) +
+    void Write(const halvoren::DeviceOperation& operation, int argument) override {
+        log_.Add("write " + std::string(Info().name) + " " + std::string(halvoren::OperationName(operation)) +
                  (argument ? " (" + std::to_string(argument) + ")" : std::string()));
         gate_.Pass();
         restart = restartAfterWrite;
@@ -207,13 +212,13 @@ TEST_F(MainFrameTest, ARestartThatNeverEndsIsGivenUpAndTheDeviceReadAgain) {
         auto* tern = frame->Fake(Variant::Tern);
         tern->connected = 1;
         tern->restartAfterWrite = wait;
-        frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, 11);
+        frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, Code(MouseOp::ImportImage));
         ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy(); }));
         tern->restartAfterWrite = halvoren::DevicePage::RestartWait::None;
         // An arrival is held back while a report is awaited; the other kind misses it.
         if (wait == halvoren::DevicePage::RestartWait::Report) SendDeviceChange(0x8000);
         PumpAWhile();
-        EXPECT_EQ(log.Take(), std::vector<std::string>{"write Tern 11"});
+        EXPECT_EQ(log.Take(), std::vector<std::string>{"write Tern ImportImage"});
         ui::headless::AdvanceTime(halvoren::MainFrame::kRestartTimeoutMs - 1);
         EXPECT_TRUE(log.Take().empty());
         ui::headless::AdvanceTime(1);
@@ -263,12 +268,12 @@ TEST_F(MainFrameTest, AWriteWhileAJobRunsWaitsItsTurnAndARepeatThatWaitsIsSentOn
     ui::CPaintManagerUI& pm = frame->GetPaintManager();
     frame->Fake(Variant::Heron)->connected = 1; // the page shown
     gate.Close();
-    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 2);
+    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, Code(MouseOp::Stages));
     ASSERT_TRUE(frame->IsBusy());
-    pm.SendNotify(nullptr, "write_terndata", 5, 2); // types ignore case; a stage write names its stage
-    pm.SendNotify(nullptr, "WRITE_HeronDATA", 0, 3);
-    pm.SendNotify(nullptr, "WRITE_TernDATA", 5, 2); // the same as one that waits
-    pm.SendNotify(nullptr, "WRITE_TernDATA", 6, 2); // another stage
+    pm.SendNotify(nullptr, "write_terndata", 5, Code(MouseOp::Stages)); // types ignore case; a stage write names its stage
+    pm.SendNotify(nullptr, "WRITE_HeronDATA", 0, Code(MouseOp::Led));
+    pm.SendNotify(nullptr, "WRITE_TernDATA", 5, Code(MouseOp::Stages)); // the same as one that waits
+    pm.SendNotify(nullptr, "WRITE_TernDATA", 6, Code(MouseOp::Stages)); // another stage
     PumpAWhile();
     EXPECT_TRUE(frame->JobWaits(Variant::Heron));
     EXPECT_EQ(frame->GetPaintManager().FindControl("device_status")->GetText(), "main.status.pending")
@@ -276,7 +281,7 @@ TEST_F(MainFrameTest, AWriteWhileAJobRunsWaitsItsTurnAndARepeatThatWaitsIsSentOn
     gate.Open();
     ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && log.Count() == 4; }));
     PumpAWhile();
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern 2", "write Tern 2 (5)", "write Heron 3", "write Tern 2 (6)"}));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern Stages", "write Tern Stages (5)", "write Heron Led", "write Tern Stages (6)"}));
     EXPECT_FALSE(frame->JobWaits(Variant::Heron));
     EXPECT_EQ(frame->GetPaintManager().FindControl("device_status")->GetText(), "main.status.connected");
 }
@@ -284,20 +289,20 @@ TEST_F(MainFrameTest, AWriteWhileAJobRunsWaitsItsTurnAndARepeatThatWaitsIsSentOn
 TEST_F(MainFrameTest, AChangeMadeByAnotherProgramIsReadBeforeTheWritesThatWait) {
     gate.Close();
     ui::CPaintManagerUI& pm = frame->GetPaintManager();
-    pm.SendNotify(nullptr, "WRITE_AvocetDATA", 0, 8);
+    pm.SendNotify(nullptr, "WRITE_AvocetDATA", 0, Code(MouseOp::Led));
     ASSERT_TRUE(PumpUntil([&] { return log.Count() == 1; }));
-    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 8);
+    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, Code(MouseOp::Led));
     // The command-line tool wrote the Tern meanwhile.
     frame->SendMessage(platform::DeviceChangedMessage(), static_cast<ui::WParam>(halvoren::InfoOf(Variant::Tern).index), 0);
     gate.Open();
     ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && log.Count() == 3; }));
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Avocet 8", "read Tern", "write Tern 8"}))
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Avocet Led", "read Tern", "write Tern Led"}))
         << "the page's next write starts from what the device holds now";
 }
 
 TEST_F(MainFrameTest, ClosingWhileAJobRunsWaitsForTheJob) {
     gate.Close();
-    frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, 2);
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, Code(MouseOp::Stages));
     ASSERT_TRUE(frame->IsBusy());
     frame->SendMessage(ui::msg::Close, 0, 0); // Alt+F4 while the worker uses the pages
     ui::headless::Pump();
@@ -310,12 +315,12 @@ TEST_F(MainFrameTest, ClosingWhileAJobRunsWaitsForTheJob) {
 
 TEST_F(MainFrameTest, ADeviceArrivingDuringAJobIsHandledAfterIt) {
     gate.Close();
-    frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, 2);
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, Code(MouseOp::Stages));
     ASSERT_TRUE(frame->IsBusy());
     ASSERT_TRUE(PumpUntil([&] { return log.Count() == 1; })) << "the worker is at the gate";
     SendDeviceChange(0x8000);
     PumpAWhile();
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern 2"})) << "no read beside the running job";
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern Stages"})) << "no read beside the running job";
     gate.Open();
     ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && log.Count() == 3; }));
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"read Heron", "read Tern", "read Avocet"}));
@@ -324,18 +329,18 @@ TEST_F(MainFrameTest, ADeviceArrivingDuringAJobIsHandledAfterIt) {
 TEST_F(MainFrameTest, AnEarlierJobsFinishedMessageNeverEndsALaterJob) {
     ui::CPaintManagerUI& pm = frame->GetPaintManager();
     gate.Close();
-    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 2);
+    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, Code(MouseOp::Stages));
     ASSERT_TRUE(PumpUntil([&] { return log.Count() == 1; })) << "the write is at the gate";
-    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 3);
+    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, Code(MouseOp::Led));
     // A stray finished message (no job, or an old one's number) changes nothing.
     frame->PostMessage(halvoren::kOperationFinished, 0, 0);
     frame->PostMessage(halvoren::kOperationFinished, 0x7FFF, 0);
     PumpAWhile(); // a second worker would have reached the log by now
     EXPECT_TRUE(frame->IsBusy()) << "the write at the gate still holds the job";
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern 2"})) << "never two jobs at once";
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern Stages"})) << "never two jobs at once";
     gate.Open();
     ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && log.Count() == 1; }));
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern 3"}));
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern Led"}));
 }
 
 TEST_F(MainFrameTest, WithoutAProgressWindowAJobStillHoldsEverythingBack) {
@@ -343,16 +348,16 @@ TEST_F(MainFrameTest, WithoutAProgressWindowAJobStillHoldsEverythingBack) {
     ui::CResourceManager::Instance().SetResourcePath(HALVOREN_FIXTURES_DIR "/no_such_folder/");
     gate.Close();
     ui::CPaintManagerUI& pm = frame->GetPaintManager();
-    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 2);
+    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, Code(MouseOp::Stages));
     ASSERT_TRUE(PumpUntil([&] { return log.Count() == 1; }));
     ui::headless::AdvanceTime(halvoren::MainFrame::kProgressDelayMs);
     for (ui::CWindowWnd* w : ui::headless::Windows()) EXPECT_NE(w->GetWindowClassName(), "ReadProgress");
     EXPECT_TRUE(frame->IsBusy());
-    pm.SendNotify(nullptr, "WRITE_AvocetDATA", 0, 3);
+    pm.SendNotify(nullptr, "WRITE_AvocetDATA", 0, Code(MouseOp::Led));
     SendDeviceChange(0x8000);
     frame->SendMessage(ui::msg::Close, 0, 0);
     PumpAWhile();
-    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern 2"})) << "no write or read beside the job";
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"write Tern Stages"})) << "no write or read beside the job";
     EXPECT_TRUE(ui::headless::IsWindow(hwnd)) << "the pages outlive the worker";
     gate.Open();
     EXPECT_TRUE(PumpUntil([&] { return !ui::headless::IsWindow(hwnd); })) << "closed once the job ended";
@@ -368,7 +373,7 @@ TEST_F(MainFrameTest, AJobThatTakesAMomentShowsTheProgressAndAQuickOneDoesNot) {
         return progress;
     };
     // A quick write: its page is busy, no window flashes up.
-    frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, 8);
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, Code(MouseOp::Led));
     ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && log.Count() == 1; }));
     ui::headless::AdvanceTime(halvoren::MainFrame::kProgressDelayMs);
     EXPECT_EQ(progressWindow(), nullptr);
@@ -376,7 +381,7 @@ TEST_F(MainFrameTest, AJobThatTakesAMomentShowsTheProgressAndAQuickOneDoesNot) {
     log.Take();
     // A write that runs on (a missing page's too) shows it, until it ends.
     gate.Close();
-    frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, 9);
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, Code(MouseOp::ReportRate));
     ASSERT_TRUE(PumpUntil([&] { return log.Count() == 1; }));
     ui::headless::AdvanceTime(halvoren::MainFrame::kProgressDelayMs - 1);
     EXPECT_EQ(progressWindow(), nullptr);
@@ -392,7 +397,7 @@ TEST_F(MainFrameTest, AJobThatTakesAMomentShowsTheProgressAndAQuickOneDoesNot) {
     ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && progressWindow() == nullptr; })) << "it closes with the job";
     log.Take();
     // A write for a page the skin does not have still ends.
-    frame->GetPaintManager().SendNotify(nullptr, "WRITE_WrenDATA", 0, 0);
+    frame->GetPaintManager().SendNotify(nullptr, "WRITE_WrenDATA", 0, Code(KeyboardOp::WriteSettings));
     EXPECT_TRUE(frame->IsBusy());
     ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy(); }));
     EXPECT_TRUE(log.Take().empty());

@@ -478,7 +478,7 @@ TEST_F(TernPageTest, AStageColourFromThePickerIsShownAndWrittenWithItsValue) {
 }
 
 // The LED strip model: its lighting section is the strip editor, and the strip's block
-// writes (13 voice control, 14 LED power) reach the device only on this model.
+// writes (voice control, LED power) reach the device only on this model.
 class TernStripPageTest : public TernPageTest {
     void BeforeStart() override { SetStrip(true); }
 };
@@ -488,13 +488,13 @@ TEST_F(TernStripPageTest, StripBlockWritesAndTheStripSection) {
     const mouse::MouseDeviceState& s = State();
     ASSERT_EQ(s.stripModel, 1);
     const auto& v = s.voiceControl;
-    EXPECT_EQ(CallsOf([&] { pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 13, true); }),
+    EXPECT_EQ(CallsOf([&] { pm.SendNotify(nullptr, "WRITE_TernDATA", 0, halvoren::CodeOf(halvoren::MouseOp::VoiceControl), true); }),
               (Lines{Open(), "Device_Set_Uart_Led_Voice_Control_Tern(" + std::to_string(v[0]) + "," + std::to_string(v[1]) + "," +
                                  std::to_string(v[2]) + ") -> 0"}));
-    EXPECT_EQ(CallsOf([&] { pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 14, true); }),
+    EXPECT_EQ(CallsOf([&] { pm.SendNotify(nullptr, "WRITE_TernDATA", 0, halvoren::CodeOf(halvoren::MouseOp::LedPower), true); }),
               (Lines{Open(), std::string("Devcie_Set_LED_Power_Tern(") + (s.ledPowerFlag ? "1" : "0") + ") -> 0"}));
-    // 12 writes the entry selected in the LED strip editor, which this build lacks.
-    EXPECT_TRUE(CallsOf([&] { pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 12, true); }).empty());
+    // The effect write sends the effect the strip editor edits: none was chosen yet.
+    EXPECT_TRUE(CallsOf([&] { pm.SendNotify(nullptr, "WRITE_TernDATA", 0, halvoren::CodeOf(halvoren::MouseOp::StripEffect), true); }).empty());
     EXPECT_TRUE(Control("device_Mouse_Tern_page")->IsEnabled()) << "the page is usable after every job";
     Click("led_Settings_Tern");
     EXPECT_EQ(Control<ui::CTabLayoutUI>("Setting_switch_Tern")->GetCurSel(), 3);
@@ -504,10 +504,17 @@ TEST_F(TernStripPageTest, StripBlockWritesAndTheStripSection) {
     EXPECT_EQ(s.FireMacroSlots(), 7);
 }
 
-TEST_F(TernPageTest, StripOperationsSendNothingOnTheStandardModel) {
+TEST_F(TernPageTest, OperationsOfOtherModelsAndMiceSendNothing) {
+    // The strip model's writes, the Avocet's and the Heron family's: none is the Tern's own.
+    using halvoren::MouseOp;
     ui::CPaintManagerUI& pm = frame->GetPaintManager();
-    for (int operation : {12, 13, 14})
-        EXPECT_TRUE(CallsOf([&] { pm.SendNotify(nullptr, "WRITE_TernDATA", 0, operation, true); }).empty()) << operation;
+    for (MouseOp operation : {MouseOp::StripEffect, MouseOp::VoiceControl, MouseOp::LedPower, MouseOp::StripModeBlock,
+                              MouseOp::StageEffects, MouseOp::KeySwitchModes, MouseOp::RandomTime, MouseOp::Commit,
+                              MouseOp::DefaultStage, MouseOp::KeepShownProfileAndStage, MouseOp::PressTypes})
+        EXPECT_TRUE(CallsOf([&] { pm.SendNotify(nullptr, "WRITE_TernDATA", 0, halvoren::CodeOf(operation), true); }).empty())
+            << halvoren::OperationName(operation);
+    // A code that names no operation of the mice.
+    EXPECT_TRUE(CallsOf([&] { pm.SendNotify(nullptr, "WRITE_TernDATA", 0, 999, true); }).empty());
     Click("led_Settings_Tern");
     EXPECT_EQ(Control<ui::CTabLayoutUI>("Setting_switch_Tern")->GetCurSel(), 4);
 }
@@ -802,7 +809,7 @@ TEST_F(TernSlowRestartTest, TheResetReportWaitsForTheRunningJob) {
     control_->reset(devsim::Variant::tern); // the mouse is back
     ui::CPaintManagerUI& pm = frame->GetPaintManager();
     StartTrace();
-    pm.SendNotify(nullptr, "WRITE_PloverDATA", 0, 1); // a job on another device
+    pm.SendNotify(nullptr, "WRITE_PloverDATA", 0, halvoren::CodeOf(halvoren::MouseOp::ActiveProfile)); // a job on another device
     ASSERT_TRUE(frame->IsBusy());
     pm.SendNotify(nullptr, "MousePage_Reset_Tern", 0, 0); // the mouse reports back during that job
     std::this_thread::sleep_for(std::chrono::milliseconds(60));

@@ -37,7 +37,7 @@ public:
         for (int i = 0; i < 2500 && hold_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         return false;
     }
-    void Write(int, int) override {}
+    void Write(const halvoren::DeviceOperation&, int) override {}
     bool Probe() override { return false; }
     std::atomic<int> reads{0};
 
