@@ -57,12 +57,25 @@ void DevicePage::GiveUpRestart() {
 
 void DevicePage::ShowBusy() {
     if (!GetManager()) return;
+    if (ui::CControlUI* area = GetManager()->FindControl(Info().deviceArea)) area->SetInputHeld(true);
+}
+
+void DevicePage::ShowBusyLook() {
+    if (!GetManager()) return;
     if (ui::CControlUI* area = GetManager()->FindControl(Info().deviceArea)) area->SetEnabled(false);
+}
+
+void DevicePage::EndBusy() {
+    if (!GetManager()) return;
+    if (ui::CControlUI* area = GetManager()->FindControl(Info().deviceArea)) area->SetInputHeld(false);
 }
 
 void DevicePage::Refresh() {
     if (!GetManager()) return;
-    if (ui::CControlUI* area = GetManager()->FindControl(Info().deviceArea)) area->SetEnabled(connected == 1);
+    if (ui::CControlUI* area = GetManager()->FindControl(Info().deviceArea)) {
+        area->SetInputHeld(false);
+        area->SetEnabled(connected == 1);
+    }
 }
 
 DevicePage* CreateDevicePage(const std::string& className, MainFrame* owner) {

@@ -48,9 +48,15 @@ public:
     // The device did not come back in time (or reported a failed restart): stop waiting
     // and read it again, which shows it gone if it is (UI thread).
     virtual void GiveUpRestart();
-    // A job for this page starts (UI thread): the device area stays disabled until the
-    // job's "Update_Profile", so no click changes the state the worker uses.
+    // A job for this page starts (UI thread): the device area takes no input until the
+    // job ends, so no click changes the state the worker uses. It keeps its look: a quick
+    // write does not flash the page grey.
     void ShowBusy();
+    // The job has run a while (UI thread): the device area looks disabled too, until the
+    // page shows the job's outcome.
+    void ShowBusyLook();
+    // The job has ended (UI thread): the device area takes input again.
+    void EndBusy();
     // Worker thread: the device takes profile (from 0) as its active profile, the write the
     // page's profile buttons make; false when the page cannot switch now.
     virtual bool SwitchProfile(int /*profile*/) { return false; }

@@ -49,7 +49,6 @@ struct WorkerRequest {
 
 void RunWorker(WorkerRequest request) {
     using Routine = MainFrame::Routine;
-    platform::RaiseThreadPriority();
     // The command-line tool sees that the program works with the devices (and a job waits
     // while the tool does).
     const platform::DeviceJobLock lock = platform::DeviceJobLock::Hold();
@@ -98,6 +97,8 @@ MainFrame::MainFrame(bool startHidden) : language_(*this), startHidden_(startHid
 }
 
 MainFrame::~MainFrame() {
+    // No job runs any more (the window closes only once it has ended): the thread just ends.
+    worker_.reset();
     gamesView_.reset();
     ui::CResourceManager::Instance().SetFallback(nullptr); // it asks this window
     for (DevicePage* page : pages_)
@@ -115,6 +116,8 @@ void MainFrame::RegisterPage(DevicePage* page) { pages_[SlotOf(page->GetVariant(
 
 void MainFrame::ForgetPage(DevicePage* page) {
     for (DevicePage*& slot : pages_)
+        if (slot == page) slot = nullptr;
+    for (DevicePage*& slot : busyPages_)
         if (slot == page) slot = nullptr;
     std::erase_if(due_, [page](const DueWork& work) { return work.page == page; });
 }
@@ -212,17 +215,18 @@ void MainFrame::StartJob(const DeviceJob& job) {
             continue;
         if (job.routine == Routine::Removal && page->connected != 1) continue;
         request.pages[slot] = page;
-        if (job.routine != Routine::Arrival && job.routine != Routine::Removal) page->ShowBusy();
+        if (job.routine != Routine::Arrival && job.routine != Routine::Removal) {
+            page->ShowBusy();
+            busyPages_[slot] = page;
+        }
     }
     // The window only shows that a job runs, and only once it has run a moment: a quick
-    // write shows its page busy and nothing else. Without it (a damaged skin) the job still
+    // write holds its page's input back and shows nothing. Without it (a damaged skin) the job still
     // holds everything else back. A window hidden in the notification area shows none, and
     // neither do per-game switches and the device events (quick, and unasked for).
     const bool shown = job.routine == Routine::ReadAll || job.routine == Routine::Write;
     if (shown && !(tray_ && tray_->WindowHidden())) HostStartTimer(kProgressTimer, kProgressDelayMs);
-    try {
-        std::thread(RunWorker, request).detach();
-    } catch (const std::exception&) {
+    if (!worker_->Run([request] { RunWorker(request); })) {
         // No thread: finish the job at once so the progress window closes, and say so.
         PostMessage(kOperationFinished, id, 0);
         ui::DebugLog("device worker could not start");
@@ -387,6 +391,8 @@ void MainFrame::OnOperationFinished(ui::WParam w, ui::LParam l) {
     if (l > 0 && l <= static_cast<ui::LParam>(kVariants.size()))
         games_.Refused(kVariants[static_cast<std::size_t>(l - 1)].variant, gamesClockMs_);
     HostStopTimer(kProgressTimer);
+    for (DevicePage*& page : busyPages_)
+        if (page) std::exchange(page, nullptr)->EndBusy();
     if (progress_) {
         progress_->PostMessage(kOperationFinished, w, l);
         progress_ = nullptr;
@@ -447,6 +453,10 @@ ui::LResult MainFrame::HandleMessage(ui::MsgId msg, ui::WParam w, ui::LParam l) 
         }
         if (w == kProgressTimer) {
             HostStopTimer(kProgressTimer);
+            // The job takes a while: its pages look busy, and the progress window says so.
+            if (job_ != 0)
+                for (DevicePage* page : busyPages_)
+                    if (page) page->ShowBusyLook();
             if (job_ != 0 && !progress_) {
                 auto* progress = new ReadProgress(this);
                 if (progress->Open()) progress_ = progress;

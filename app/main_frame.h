@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/device_page.h"
+#include "app/device_worker.h"
 #include "app/language.h"
 #include "device/device_operation.h"
 #include "games/profile_switcher.h"
@@ -132,6 +133,8 @@ private:
     std::array<std::string, 6> shownGame_{};
 
     std::array<DevicePage*, 6> pages_{};
+    // The pages of the running job that hold their input back (ShowBusy).
+    std::array<DevicePage*, 6> busyPages_{};
     // The running job (0: none) and the last number given. Only the UI thread uses them;
     // the worker posts its number back with the finished message, so a message of an
     // earlier job can never end a later one.
@@ -141,6 +144,8 @@ private:
     bool settling_ = false;
     int jobDevice_ = 0; // the running (or last) job's variant index, 0 for every device
     ReadProgress* progress_ = nullptr;
+    // The thread the jobs run on.
+    std::unique_ptr<DeviceWorker> worker_ = std::make_unique<DeviceWorker>();
     // Devices that came or went while a job worked on the pages: handled when it ends.
     bool arrivalDue_ = false;
     bool removalDue_ = false;

@@ -179,7 +179,7 @@ bool CDialogKeySetting::OnClick(const std::string& name) {
         FollowLibrary(state_);
         RefreshKeys();
         // The worker takes the state as it is now: no change may slip in while it writes.
-        if (ui::CControlUI* area = Find(std::string(Info().deviceArea))) area->SetEnabled(false);
+        if (ui::CControlUI* area = Find(std::string(Info().deviceArea))) area->SetInputHeld(true);
         owner_->GetPaintManager().SendNotify(nullptr, Info().writeNotify, 0, halvoren::CodeOf(halvoren::KeyboardOp::WriteSettings), true);
     } else if (upper == "RESET_DATA_WREN") {
         LoadImageFrom(DefaultImagePath(), {halvoren::BackupReason::KeyboardDefaults, ""});

@@ -36,7 +36,12 @@ void Check(ui::CControlUI* control, bool on) {
 } // namespace
 
 void MousePage::UpdateDeviceArea() {
-    if (ui::CControlUI* area = Find(Info().deviceArea)) area->SetEnabled(connected == 1 && !jobRunning_ && restart == RestartWait::None);
+    if (ui::CControlUI* area = Find(Info().deviceArea)) {
+        // A running job holds the input back without greying the page (the main window
+        // greys it when the job takes long); a restart greys it at once.
+        area->SetInputHeld(jobRunning_);
+        area->SetEnabled(connected == 1 && restart == RestartWait::None);
+    }
 }
 
 void MousePage::RestoreTabLooks() {

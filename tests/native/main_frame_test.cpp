@@ -372,20 +372,46 @@ TEST_F(MainFrameTest, AJobThatTakesAMomentShowsTheProgressAndAQuickOneDoesNot) {
             if (w->GetWindowClassName() == "ReadProgress") progress = w;
         return progress;
     };
-    // A quick write: its page is busy, no window flashes up.
-    frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, Code(MouseOp::Led));
+    ui::CPaintManagerUI& pm = frame->GetPaintManager();
+    ui::headless::Paint(*frame); // the first layout reads every device
+    ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && log.Count() == 3; }));
+    log.Take();
+    static_cast<ui::CTabLayoutUI*>(pm.FindControl("tab_switch"))->SelectItem(1); // the Tern page shown
+    ui::headless::Paint(*frame);
+    ui::CControlUI* area = pm.FindControl("device_Mouse_Tern_page");
+    ui::CControlUI* setting = pm.FindControl("tern_button");
+    ASSERT_TRUE(area && setting);
+    struct ClickCount : ui::INotifyUI {
+        int clicks = 0;
+        void Notify(ui::TNotifyUI& msg) override { clicks += msg.sType == ui::notify::Click; }
+    } counter;
+    pm.AddNotifier(&counter);
+    // A quick write: its page takes no input, but neither greys nor has a window flash up.
+    gate.Close();
+    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, Code(MouseOp::Led));
+    ASSERT_TRUE(PumpUntil([&] { return log.Count() == 1; }));
+    EXPECT_TRUE(area->IsEnabled()) << "the page keeps its look";
+    EXPECT_FALSE(setting->AcceptsInput());
+    ui::headless::ClickControl(*frame, setting);
+    EXPECT_EQ(counter.clicks, 0) << "no click reaches the state the worker uses";
+    gate.Open();
     ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && log.Count() == 1; }));
+    EXPECT_TRUE(setting->AcceptsInput());
+    ui::headless::ClickControl(*frame, setting);
+    EXPECT_EQ(counter.clicks, 1);
     ui::headless::AdvanceTime(halvoren::MainFrame::kProgressDelayMs);
     EXPECT_EQ(progressWindow(), nullptr);
     EXPECT_EQ(ui::headless::ActiveTimers(), 0);
     log.Take();
     // A write that runs on (a missing page's too) shows it, until it ends.
     gate.Close();
-    frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, Code(MouseOp::ReportRate));
+    pm.SendNotify(nullptr, "WRITE_TernDATA", 0, Code(MouseOp::ReportRate));
     ASSERT_TRUE(PumpUntil([&] { return log.Count() == 1; }));
     ui::headless::AdvanceTime(halvoren::MainFrame::kProgressDelayMs - 1);
     EXPECT_EQ(progressWindow(), nullptr);
+    EXPECT_TRUE(area->IsEnabled());
     ui::headless::AdvanceTime(1);
+    EXPECT_FALSE(area->IsEnabled()) << "a job that takes a while greys its page";
     // It sits centred over the main window, at the size of its skin.
     ui::CWindowWnd* progress = progressWindow();
     ASSERT_NE(progress, nullptr);
@@ -395,6 +421,8 @@ TEST_F(MainFrameTest, AJobThatTakesAMomentShowsTheProgressAndAQuickOneDoesNot) {
     EXPECT_EQ(box.top, main.top + (main.height() - 100) / 2);
     gate.Open();
     ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && progressWindow() == nullptr; })) << "it closes with the job";
+    EXPECT_TRUE(area->IsEnabled() && setting->AcceptsInput()) << "the page is back when the job has ended";
+    pm.RemoveNotifier(&counter);
     log.Take();
     // A write for a page the skin does not have still ends.
     frame->GetPaintManager().SendNotify(nullptr, "WRITE_WrenDATA", 0, Code(KeyboardOp::WriteSettings));

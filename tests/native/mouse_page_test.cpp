@@ -693,7 +693,7 @@ TEST_F(TernPageGamesTest, AChangeAskedForDuringAPerGameSwitchReachesTheMouseAfte
         for (int i = 0; i < 5 && !frame->IsBusy(); ++i) ui::headless::AdvanceTime(100);
         ASSERT_TRUE(frame->IsBusy()) << "the switch runs";
         ui::headless::Pump();
-        EXPECT_FALSE(Control("device_Mouse_Tern_page")->IsEnabled()) << "the page is busy like in any job";
+        EXPECT_FALSE(Control("device_Mouse_Tern_page")->AcceptsInput()) << "the page is busy like in any job";
         // A click on the lighting that was on its way when the switch began.
         Select("result_LED_light_half_Tern");
         ui::headless::Pump();

@@ -73,6 +73,18 @@ bool CControlUI::IsEnabled() const {
     return true;
 }
 
+void CControlUI::SetInputHeld(bool held) {
+    if (held_ == held) return;
+    held_ = held; // nothing to repaint: the look stays
+    if (manager_) manager_->ReportState();
+}
+
+bool CControlUI::AcceptsInput() const {
+    for (const CControlUI* c = this; c; c = c->parent_)
+        if (!c->enabled_ || c->held_) return false;
+    return true;
+}
+
 void CControlUI::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;

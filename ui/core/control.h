@@ -87,7 +87,13 @@ public:
     virtual void SetEnabled(bool enabled);
     bool IsFocused() const;
     void SetFocus();
-    virtual bool IsFocusable() const { return keyboard_ && IsVisible() && IsEnabled(); }
+    // Input held: the control and its children take no input while they look as they
+    // did (a short wait for a device that would flash the page grey if it disabled it).
+    // AcceptsInput is what input and focus follow: enabled and not held, up the tree.
+    void SetInputHeld(bool held);
+    bool IsOwnInputHeld() const { return held_; }
+    bool AcceptsInput() const;
+    virtual bool IsFocusable() const { return keyboard_ && IsVisible() && AcceptsInput(); }
     // A control that records key presses (a key-capture box) gets every key while it has
     // the focus: Tab, Shift+Tab, Apps, F10 and Alt combinations (Alt+F4 too) arrive as
     // KeyDown events instead of moving the focus, asking for a menu or closing the window.
@@ -186,6 +192,7 @@ protected:
     bool resourceText_ = false;
     bool visible_ = true;
     bool enabled_ = true;
+    bool held_ = false;
     bool mouse_ = true;
     bool keyboard_ = false;
     bool float_ = false;

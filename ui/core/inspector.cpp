@@ -57,7 +57,7 @@ void Dump(std::string& out, const CPaintManagerUI& pm, CControlUI* c, Point orig
     out.push_back('\t');
     out.push_back(c->IsVisible() ? '1' : '0');
     out.push_back('\t');
-    out.push_back(c->IsEnabled() ? '1' : '0');
+    out.push_back(c->AcceptsInput() ? '1' : '0'); // what a click would reach
     out.push_back('\t');
     out.push_back(c->IsSelectedState() ? '1' : '0');
     out.push_back('\t');

@@ -618,16 +618,16 @@ void CPaintManagerUI::SetHot(CControlUI* control, Point) {
         TEventUI ev;
         ev.type = EventType::MouseLeave;
         SendEvent(old, ev);
-        if (old->GetManager() == this && old->IsEnabled()) SendNotify(old, notify::MouseLeave);
+        if (old->GetManager() == this && old->AcceptsInput()) SendNotify(old, notify::MouseLeave);
     }
     if (control && hot_ == control) {
         TEventUI ev;
         ev.type = EventType::MouseEnter;
         SendEvent(control, ev);
-        if (hot_ == control && control->IsEnabled()) SendNotify(control, notify::MouseEnter);
+        if (hot_ == control && control->AcceptsInput()) SendNotify(control, notify::MouseEnter);
         if (hot_ == control && !control->GetToolTip().empty() && host_) host_->HostStartTimer(kToolTipHostTimer, kToolTipDelayMs);
     }
-    if (host_) host_->HostSetCursorHand(hot_ && hot_->IsEnabled() && dynamic_cast<CButtonUI*>(hot_));
+    if (host_) host_->HostSetCursorHand(hot_ && hot_->AcceptsInput() && dynamic_cast<CButtonUI*>(hot_));
 }
 
 void CPaintManagerUI::DispatchMouse(EventType type, Point pt, unsigned modifiers, int wheel) {
@@ -670,14 +670,14 @@ void CPaintManagerUI::DispatchMouse(EventType type, Point pt, unsigned modifiers
             CControlUI* focusable = target;
             while (focusable && !focusable->IsFocusable()) focusable = focusable->GetParent();
             const unsigned modalRuns = ModalRunCount();
-            if (target && target->IsEnabled()) SetFocus(focusable);
+            if (target && target->AcceptsInput()) SetFocus(focusable);
             // The focus change ran handlers ("killfocus" of an edit that commits and
             // refills a list): the control clicked may be gone, and a message box they
             // opened took the press (and its release) for itself.
             if (target && !InWindow(target)) return;
             if (ModalRunCount() != modalRuns) return;
         }
-        if (target && target->IsEnabled()) {
+        if (target && target->AcceptsInput()) {
             captured_ = target;
             if (host_) host_->HostSetCapture(true);
         }
@@ -687,7 +687,7 @@ void CPaintManagerUI::DispatchMouse(EventType type, Point pt, unsigned modifiers
         if (host_) host_->HostSetCapture(false);
     }
     if (!target) return;
-    if (!target->IsEnabled()) {
+    if (!target->AcceptsInput()) {
         // Disabled controls ignore input, but the wheel still scrolls what holds them.
         if (type == EventType::ScrollWheel && target->GetParent()) target->GetParent()->DoEvent(ev);
         return;
@@ -709,7 +709,7 @@ bool CPaintManagerUI::PreMessageHandler(MsgId msg, WParam w, LParam l, LResult& 
 }
 
 // A control that records key presses gets every key while it takes them.
-static bool TakesEveryKey(const CControlUI* target) { return target && target->IsEnabled() && target->WantsAllKeys(); }
+static bool TakesEveryKey(const CControlUI* target) { return target && target->AcceptsInput() && target->WantsAllKeys(); }
 
 bool CPaintManagerUI::MessageHandler(MsgId msg, WParam w, LParam l, LResult& result) {
     DispatchScope scope(*this);
@@ -788,7 +788,7 @@ bool CPaintManagerUI::MessageHandler(MsgId msg, WParam w, LParam l, LResult& res
             SendNotify(focus_, notify::Menu);
             return true;
         }
-        if (!target || !target->IsEnabled()) return false;
+        if (!target || !target->AcceptsInput()) return false;
         TEventUI ev;
         ev.type = EventType::KeyDown;
         ev.key = vk;
@@ -797,7 +797,7 @@ bool CPaintManagerUI::MessageHandler(MsgId msg, WParam w, LParam l, LResult& res
         return msg == msg::KeyDown;
     }
     case msg::Char: {
-        if (!focus_ || !focus_->IsEnabled()) return false;
+        if (!focus_ || !focus_->AcceptsInput()) return false;
         TEventUI ev;
         ev.type = EventType::Char;
         ev.chr = static_cast<unsigned>(w);
