@@ -50,13 +50,13 @@ bool ProgramDevices::Connected(Variant device) {
     if (device == Variant::Wren) return keyboard::KeyboardDevice(keyboard::KeyboardStateOf()).Open();
     mouse::MouseDeviceState& state = mouse::MouseState(device);
     // A mouse that answers is one the tool may write to (the pages ask for a read first).
-    state.connected = state.traits().family == mouse::MouseFamily::Heron ? mouse::HeronFamilyDevice(state, BlockFolder()).ReadAll()
-                                                                          : mouse::TernFamilyDevice(state).Open();
+    state.connected = FamilyOf(device) == Family::HeronFamily ? mouse::HeronFamilyDevice(state, BlockFolder()).ReadAll()
+                                                              : mouse::TernFamilyDevice(state).Open();
     return state.connected;
 }
 
 std::size_t ProgramDevices::ImageSize(Variant device) {
-    return device == Variant::Wren ? keyboard::kImageSize : mouse::MouseState(device).traits().imageSize;
+    return InfoOf(device).imageSize;
 }
 
 ImageResult ProgramDevices::ReadImage(Variant device, std::vector<std::uint8_t>& bytes) {
@@ -69,7 +69,7 @@ ImageResult ProgramDevices::ReadImage(Variant device, std::vector<std::uint8_t>&
     if (device == Variant::Wren) {
         keyboard::KeyboardDevice keyboard(keyboard::KeyboardStateOf());
         if (keyboard.Open()) r = keyboard.ReadImage(image);
-    } else if (mouse::MouseState(device).traits().family == mouse::MouseFamily::Heron) {
+    } else if (FamilyOf(device) == Family::HeronFamily) {
         r = mouse::HeronFamilyDevice(mouse::MouseState(device), BlockFolder()).ReadImage(image);
     } else {
         r = mouse::TernFamilyDevice(mouse::MouseState(device)).ReadImage(image);
@@ -85,7 +85,7 @@ ImageResult ProgramDevices::Write(Variant device, const ConfigurationImage& imag
     }
     mouse::MouseDeviceState& state = mouse::MouseState(device);
     // The Heron family's write waits for the mouse to answer again by itself.
-    if (state.traits().family == mouse::MouseFamily::Heron) return mouse::HeronFamilyDevice(state, BlockFolder()).WriteImage(image, marker);
+    if (FamilyOf(device) == Family::HeronFamily) return mouse::HeronFamilyDevice(state, BlockFolder()).WriteImage(image, marker);
     mouse::TernFamilyDevice mouse(state);
     const ImageResult r = mouse.WriteImage(image, marker);
     // A Tern-family mouse restarts with its new image: the command ends when it answers

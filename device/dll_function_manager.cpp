@@ -43,32 +43,20 @@ DLLFunctionManager::DLLFunctionManager() {
     // its list. A missing library leaves a null handle, and FindExport finds nothing in it.
 #define HV_BIND_ENTRY_POINT(Name, Spec, Params, Args)                                       \
     found_[EntryPointIndex(EntryPoint::Name)] = Bind(module, #Name, Name, &Missing_##Name);
-#define HV_LOAD_LIBRARY(handle, lib, TABLE)                         \
-    {                                                               \
-        handle = platform::LoadLibraryByName(LibraryFileName(lib)); \
-        void* const module = handle;                                \
-        TABLE(HV_BIND_ENTRY_POINT)                                  \
+#define HV_LOAD_LIBRARY(variant, TABLE)                                             \
+    {                                                                               \
+        void* const module = platform::LoadLibraryByName(LibraryFileName(variant)); \
+        modules_[halvoren::SlotOf(variant)] = module;                               \
+        TABLE(HV_BIND_ENTRY_POINT)                                                  \
     }
-    HV_LOAD_LIBRARY(wrenModule_, Library::Wren, HALVOREN_WREN_ENTRY_POINTS)
-    HV_LOAD_LIBRARY(heronModule_, Library::Heron, HALVOREN_HERON_ENTRY_POINTS)
-    HV_LOAD_LIBRARY(heronDriverModule_, Library::HeronDriver, HALVOREN_HERON_DRIVER_ENTRY_POINTS)
-    HV_LOAD_LIBRARY(ternModule_, Library::Tern, HALVOREN_TERN_ENTRY_POINTS)
-    HV_LOAD_LIBRARY(ploverModule_, Library::Plover, HALVOREN_PLOVER_ENTRY_POINTS)
-    HV_LOAD_LIBRARY(avocetModule_, Library::Avocet, HALVOREN_AVOCET_ENTRY_POINTS)
+    HV_LOAD_LIBRARY(Variant::Wren, HALVOREN_WREN_ENTRY_POINTS)
+    HV_LOAD_LIBRARY(Variant::Heron, HALVOREN_HERON_ENTRY_POINTS)
+    HV_LOAD_LIBRARY(Variant::Heron_Driver, HALVOREN_HERON_DRIVER_ENTRY_POINTS)
+    HV_LOAD_LIBRARY(Variant::Tern, HALVOREN_TERN_ENTRY_POINTS)
+    HV_LOAD_LIBRARY(Variant::Plover, HALVOREN_PLOVER_ENTRY_POINTS)
+    HV_LOAD_LIBRARY(Variant::Avocet, HALVOREN_AVOCET_ENTRY_POINTS)
 #undef HV_LOAD_LIBRARY
 #undef HV_BIND_ENTRY_POINT
-}
-
-void* DLLFunctionManager::Module(Library lib) const {
-    switch (lib) {
-    case Library::Wren: return wrenModule_;
-    case Library::Heron: return heronModule_;
-    case Library::HeronDriver: return heronDriverModule_;
-    case Library::Tern: return ternModule_;
-    case Library::Plover: return ploverModule_;
-    case Library::Avocet: return avocetModule_;
-    }
-    return nullptr;
 }
 
 } // namespace device

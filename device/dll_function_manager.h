@@ -33,20 +33,15 @@ public:
     DLLFunctionManager& operator=(const DLLFunctionManager&) = delete;
 
     // The library's module handle; null when it could not be loaded.
-    void* Module(Library lib) const;
+    void* Module(Variant v) const { return modules_[halvoren::SlotOf(v)]; }
     // True when the library exported the name, false when the slot holds the stand-in.
     bool Found(EntryPoint e) const { return found_[EntryPointIndex(e)]; }
 
 private:
     DLLFunctionManager();
 
-    // Module handles, in this order (null when loading failed).
-    void* wrenModule_ = nullptr;
-    void* heronModule_ = nullptr;
-    void* ternModule_ = nullptr;
-    void* ploverModule_ = nullptr;
-    void* avocetModule_ = nullptr;
-    void* heronDriverModule_ = nullptr;
+    // Module handles by slot of the variant table (null when loading failed).
+    std::array<void*, halvoren::kVariants.size()> modules_{};
     std::array<bool, kEntryPointCount> found_{};
 
 public:

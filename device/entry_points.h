@@ -16,8 +16,8 @@
 #include "device/entry_points_wren.h"
 #include "device/library_names.h"
 
-// Applies X to every row of every library, in slot order: Wren, Heron, Heron_Driver, Tern,
-// Plover, Avocet.
+// Applies X to every row of every library, in the order of the variant table: Wren, Heron,
+// Heron_Driver, Tern, Plover, Avocet.
 #define HALVOREN_ALL_ENTRY_POINTS(X)      \
     HALVOREN_WREN_ENTRY_POINTS(X)         \
     HALVOREN_HERON_ENTRY_POINTS(X)        \
@@ -61,43 +61,51 @@ inline constexpr EntryPointRow kAvocetRows[] = {HALVOREN_AVOCET_ENTRY_POINTS(HV_
 #undef HV_ENTRY_POINT_ROW
 } // namespace detail
 
-// The rows of one library's table, in lookup order.
-inline constexpr std::span<const EntryPointRow> TableRows(Library lib) {
-    switch (lib) {
-    case Library::Wren: return detail::kWrenRows;
-    case Library::Heron: return detail::kHeronRows;
-    case Library::HeronDriver: return detail::kHeronDriverRows;
-    case Library::Tern: return detail::kTernRows;
-    case Library::Plover: return detail::kPloverRows;
-    case Library::Avocet: return detail::kAvocetRows;
+// The rows of a variant's library table, in lookup order.
+inline constexpr std::span<const EntryPointRow> TableRows(Variant v) {
+    switch (v) {
+    case Variant::Wren: return detail::kWrenRows;
+    case Variant::Heron: return detail::kHeronRows;
+    case Variant::Heron_Driver: return detail::kHeronDriverRows;
+    case Variant::Tern: return detail::kTernRows;
+    case Variant::Plover: return detail::kPloverRows;
+    case Variant::Avocet: return detail::kAvocetRows;
     }
     return {};
 }
 
 inline constexpr int kEntryPointCount = [] {
     int n = 0;
-    for (Library lib : kLibraries) n += static_cast<int>(TableRows(lib).size());
+    for (const halvoren::VariantInfo& info : halvoren::kVariants) n += static_cast<int>(TableRows(info.variant).size());
     return n;
 }();
 
 inline constexpr int EntryPointIndex(EntryPoint e) { return static_cast<int>(e); }
 
-// The library an entry point belongs to.
-inline constexpr Library LibraryOf(EntryPoint e) {
+// The variant whose library an entry point belongs to. The tables are laid out in the
+// order of the variant table (HALVOREN_ALL_ENTRY_POINTS).
+inline constexpr Variant LibraryOf(EntryPoint e) {
     int index = EntryPointIndex(e);
-    for (Library lib : kLibraries) {
-        const int size = static_cast<int>(TableRows(lib).size());
-        if (index < size) return lib;
+    for (const halvoren::VariantInfo& info : halvoren::kVariants) {
+        const int size = static_cast<int>(TableRows(info.variant).size());
+        if (index < size) return info.variant;
         index -= size;
     }
-    return Library::Avocet;
+    return Variant::Avocet;
 }
+static_assert(LibraryOf(EntryPoint::InitMCUDevice) == Variant::Wren &&
+                  LibraryOf(EntryPoint::InitMCUDevice_Heron) == Variant::Heron &&
+                  LibraryOf(EntryPoint::InitMCUDevice_Heron_Driver) == Variant::Heron_Driver &&
+                  LibraryOf(EntryPoint::InitMCUDevice_Tern) == Variant::Tern &&
+                  LibraryOf(EntryPoint::InitMCUDevice_Plover) == Variant::Plover &&
+                  LibraryOf(EntryPoint::InitMCUDevice_Avocet) == Variant::Avocet,
+              "the entry points are laid out in the order of the variant table");
 
 // The table row of an entry point.
 inline constexpr const EntryPointRow& RowOf(EntryPoint e) {
     int index = EntryPointIndex(e);
-    for (Library lib : kLibraries) {
-        const std::span<const EntryPointRow> rows = TableRows(lib);
+    for (const halvoren::VariantInfo& info : halvoren::kVariants) {
+        const std::span<const EntryPointRow> rows = TableRows(info.variant);
         if (index < static_cast<int>(rows.size())) return rows[index];
         index -= static_cast<int>(rows.size());
     }

@@ -295,14 +295,14 @@ constexpr std::string_view kAvocetNames[] = {
 
 } // namespace
 
-std::span<const std::string_view> ExpectedExportNames(Library lib) {
-    switch (lib) {
-    case Library::Wren: return kWrenNames;
-    case Library::Heron: return kHeronNames;
-    case Library::HeronDriver: return kHeronDriverNames;
-    case Library::Tern: return kTernNames;
-    case Library::Plover: return kPloverNames;
-    case Library::Avocet: return kAvocetNames;
+std::span<const std::string_view> ExpectedExportNames(Variant v) {
+    switch (v) {
+    case Variant::Wren: return kWrenNames;
+    case Variant::Heron: return kHeronNames;
+    case Variant::Heron_Driver: return kHeronDriverNames;
+    case Variant::Tern: return kTernNames;
+    case Variant::Plover: return kPloverNames;
+    case Variant::Avocet: return kAvocetNames;
     }
     return {};
 }

@@ -3,8 +3,7 @@
 #include <charconv>
 #include <optional>
 
-#include "keyboard/keyboard_state.h"
-#include "mouse/mouse_variant.h"
+#include "device/device_variant.h"
 #include "ui/core/debug_log.h"
 #include "ui/core/file_util.h"
 #include "ui/core/markup.h"
@@ -45,7 +44,7 @@ void WriteKept(std::string& text, const GameBindings& b, const std::string& sect
 
 } // namespace
 
-int ProfileCount(Variant v) { return v == Variant::Wren ? keyboard::kProfiles : mouse::TraitsOf(v).profiles; }
+int ProfileCount(Variant v) { return InfoOf(v).profiles; }
 
 std::string GameKey(std::string_view exe) { return Lower(ui::FileNameOf(Trim(exe))); }
 

@@ -20,11 +20,13 @@ constexpr unsigned kSettleMs = 100;
 
 } // namespace
 
-std::string DefaultImagePath() { return ui::JoinPath(platform::ProgramFolder(), "DefaultData_1.bin"); }
+std::string DefaultImagePath() {
+    return ui::JoinPath(platform::ProgramFolder(), std::string(halvoren::InfoOf(halvoren::Variant::Wren).defaultFileBase) + "1.bin");
+}
 
 KeyboardDevice::KeyboardDevice(KeyboardState& state, device::DLLFunctionManager& library) : s_(state), lib_(library) {}
 
-bool KeyboardDevice::Open() { return lib_.InitMCUDevice(halvoren::kMakerVendorId, halvoren::kWrenProductId) == kOk; }
+bool KeyboardDevice::Open() { return lib_.InitMCUDevice(halvoren::kMakerVendorId, halvoren::InfoOf(halvoren::Variant::Wren).productId) == kOk; }
 
 bool KeyboardDevice::ReadProfile(int profile) {
     ProfileBlock block{};

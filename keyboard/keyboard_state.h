@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "device/device_variant.h"
 #include "macro/macro_record.h"
 
 namespace keyboard {
 
-inline constexpr int kProfiles = 2;
+// Profiles and image size are the keyboard's row of the variant table.
+inline constexpr int kProfiles = halvoren::InfoOf(halvoren::Variant::Wren).profiles;
 inline constexpr int kMaxKeys = 152;           // key buttons KB_00 .. KB_97 at most
 inline constexpr int kFnKeys = 12;             // FN_1 .. FN_12 per profile
 inline constexpr int kMaxCombinations = 16;    // codes 0xE0 .. 0xEF
@@ -25,7 +27,7 @@ inline constexpr int kMaxDeviceMacros = 6;     // codes 0xC0 .. 0xC5
 inline constexpr std::size_t kProfileBlockSize = 216;
 inline constexpr std::size_t kCombinationOffset = 152; // 16 entries, high byte first
 inline constexpr std::size_t kFnOffset = 184;
-inline constexpr std::size_t kImageSize = 2048;
+inline constexpr std::size_t kImageSize = halvoren::InfoOf(halvoren::Variant::Wren).imageSize;
 inline constexpr std::size_t kMacroNameBytes = 32;     // 16 UTF-16 units
 inline constexpr int kMacroNameChars = 16;
 inline constexpr std::size_t kMacroStepBytes = 144;

@@ -150,9 +150,9 @@ std::string HeronFamilyText(const KeyAssignment& a, const AssignmentSources& sou
 
 std::string AssignmentText(Variant variant, const KeyAssignment& assignment, const AssignmentSources& sources) {
     switch (FamilyOf(variant)) {
-    case VariantFamily::Tern: return TernFamilyText(variant, assignment, sources);
-    case VariantFamily::Heron: return HeronFamilyText(assignment, sources);
-    case VariantFamily::None: break;
+    case Family::TernFamily: return TernFamilyText(variant, assignment, sources);
+    case Family::HeronFamily: return HeronFamilyText(assignment, sources);
+    case Family::Keyboard: break;
     }
     return {};
 }

@@ -19,32 +19,18 @@ struct KeyAssignment {
     friend bool operator==(const KeyAssignment&, const KeyAssignment&) = default;
 };
 
-// The two mouse families encode assignments differently; the keyboard has no assignments.
-enum class VariantFamily { None, Tern, Heron };
-
-constexpr VariantFamily FamilyOf(Variant v) {
-    switch (v) {
-    case Variant::Tern:
-    case Variant::Plover:
-    case Variant::Avocet: return VariantFamily::Tern;
-    case Variant::Heron:
-    case Variant::Heron_Driver: return VariantFamily::Heron;
-    case Variant::Wren: break;
-    }
-    return VariantFamily::None;
-}
-
-// Bytes an assignment occupies on the device: type plus three or two parameters.
-constexpr std::size_t AssignmentByteCount(VariantFamily f) {
-    return f == VariantFamily::Tern ? 4 : f == VariantFamily::Heron ? 3 : 0;
+// Bytes an assignment occupies on the device (the family of a variant is FamilyOf(variant)):
+// type plus three or two parameters; none for the keyboard, which has no assignments.
+constexpr std::size_t AssignmentByteCount(Family f) {
+    return f == Family::TernFamily ? 4 : f == Family::HeronFamily ? 3 : 0;
 }
 
 // Skin lists carry assignments as one decimal number whose bytes, highest first, are the
 // assignment's bytes: four in the Tern family, three in the Heron family.
-constexpr KeyAssignment AssignmentFromValue(VariantFamily f, std::uint32_t value) {
-    if (f == VariantFamily::Heron)
+constexpr KeyAssignment AssignmentFromValue(Family f, std::uint32_t value) {
+    if (f == Family::HeronFamily)
         return {std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value), 0};
-    if (f == VariantFamily::Tern)
+    if (f == Family::TernFamily)
         return {std::uint8_t(value >> 24), std::uint8_t(value >> 16), std::uint8_t(value >> 8), std::uint8_t(value)};
     return {};
 }

@@ -93,7 +93,7 @@ std::optional<KeyEditChoice> KeyEditDialog::Run() {
     return result_;
 }
 
-bool KeyEditDialog::HeronFamily() const { return FamilyOf(c_.variant) == VariantFamily::Heron; }
+bool KeyEditDialog::HeronFamily() const { return FamilyOf(c_.variant) == Family::HeronFamily; }
 
 void KeyEditDialog::InitWindow() {
     // The Heron family's label carries the suffix.

@@ -12,7 +12,7 @@ KeyAssignment MouseButtonResult(std::uint32_t value) {
     return {assign::kMouseButton, std::uint8_t(value >> 8), std::uint8_t(value), 0};
 }
 
-KeyAssignment ValueResult(std::uint32_t value) { return AssignmentFromValue(VariantFamily::Tern, value); }
+KeyAssignment ValueResult(std::uint32_t value) { return AssignmentFromValue(Family::TernFamily, value); }
 
 int FireKeyIndexFromText(std::string_view itemText, std::string_view firstText, std::string_view secondText) {
     if (itemText == firstText) return 0;
@@ -37,7 +37,7 @@ KeyAssignment MacroResult(int deviceId) {
     return {assign::kTernMacro, std::uint8_t(deviceId >> 8), std::uint8_t(deviceId), 0};
 }
 
-KeyAssignment HeronValueResult(std::uint32_t value) { return AssignmentFromValue(VariantFamily::Heron, value); }
+KeyAssignment HeronValueResult(std::uint32_t value) { return AssignmentFromValue(Family::HeronFamily, value); }
 
 KeyAssignment HeronConsumerResult(std::uint32_t value) {
     return {assign::kConsumer, std::uint8_t(value >> 8), std::uint8_t(value), 0};
@@ -54,7 +54,7 @@ KeyAssignment HeronMacroResult(int slotAddress, std::uint8_t firstDataByte) {
 
 KeyAssignment ListItemResult(Variant variant, Tab tab, std::uint32_t value) {
     if (tab == Tab::Mouse) return MouseButtonResult(value);
-    if (FamilyOf(variant) != VariantFamily::Heron) return ValueResult(value);
+    if (FamilyOf(variant) != Family::HeronFamily) return ValueResult(value);
     if (tab == Tab::Multimedia || tab == Tab::Web) return HeronConsumerResult(value);
     return HeronValueResult(value);
 }

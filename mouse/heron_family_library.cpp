@@ -5,7 +5,7 @@
 namespace mouse {
 
 HeronFamilyLibrary HeronFamilyLibraryOf(Variant v, device::DLLFunctionManager& m) {
-    assert(v == Variant::Heron || v == Variant::Heron_Driver);
+    assert(halvoren::FamilyOf(v) == halvoren::Family::HeronFamily);
     HeronFamilyLibrary lib{v, &m};
     const bool driver = v == Variant::Heron_Driver;
 #define HV_HERON_FILL(Name) lib.Name = driver ? m.Name##_Heron_Driver : m.Name##_Heron;

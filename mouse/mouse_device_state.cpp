@@ -1,18 +1,12 @@
 #include "mouse/mouse_device_state.h"
 
+#include <array>
 #include <cassert>
 
 namespace mouse {
 
-const MouseTraits& TraitsOf(Variant v) {
-    for (const MouseTraits& t : kMice)
-        if (t.variant == v) return t;
-    assert(!"not a mouse");
-    return kMice[0];
-}
-
 MouseDeviceState::MouseDeviceState(Variant v)
-    : vendorId(halvoren::kMakerVendorId), productId(TraitsOf(v).defaultProductId), keyCount(TraitsOf(v).keyButtons),
+    : vendorId(halvoren::kMakerVendorId), productId(TraitsOf(v).productId), keyCount(TraitsOf(v).keyButtons),
       traits_(&TraitsOf(v)) {}
 
 int MouseDeviceState::Profiles() const {
@@ -25,14 +19,16 @@ int MouseDeviceState::FireMacroSlots() const {
 
 MouseDeviceState& MouseState(Variant v) {
     // Never destroyed: library threads may report changes while the process ends.
-    static MouseDeviceState* const states[] = {
-        new MouseDeviceState(Variant::Tern), new MouseDeviceState(Variant::Plover),
-        new MouseDeviceState(Variant::Avocet), new MouseDeviceState(Variant::Heron),
-        new MouseDeviceState(Variant::Heron_Driver)};
-    for (MouseDeviceState* s : states)
-        if (s->variant() == v) return *s;
-    assert(!"not a mouse");
-    return *states[0];
+    static const std::array<MouseDeviceState*, halvoren::kVariants.size()> states = [] {
+        std::array<MouseDeviceState*, halvoren::kVariants.size()> made{};
+        for (const halvoren::VariantInfo& info : halvoren::kVariants)
+            if (halvoren::IsMouse(info.variant))
+                made[halvoren::SlotOf(info.variant)] = new MouseDeviceState(info.variant);
+        return made;
+    }();
+    MouseDeviceState* const state = states[halvoren::SlotOf(v)];
+    assert(state && "not a mouse");
+    return *state;
 }
 
 } // namespace mouse

@@ -81,7 +81,7 @@ struct HeronFields {
 struct MouseDeviceState {
     explicit MouseDeviceState(Variant v);
 
-    const MouseTraits& traits() const { return *traits_; }
+    const halvoren::VariantInfo& traits() const { return *traits_; }
     Variant variant() const { return traits_->variant; }
 
     // --- connection ---
@@ -133,7 +133,7 @@ struct MouseDeviceState {
     bool HasKeyTable(int profile) const { return profile >= 0 && profile < Profiles(); }
 
 private:
-    const MouseTraits* traits_;
+    const halvoren::VariantInfo* traits_;
 };
 
 // The process-wide state of a mouse; created on first use, lives until the process ends.

@@ -204,7 +204,7 @@ void MousePage::OnDeviceChange(int profile, int stage) {
     if (connected != 1) return;
     // The Heron family's profile lives in its library's copy: one it cannot have is not
     // taken (and never written back through the Tern family's calls).
-    if (state_.traits().family == MouseFamily::Heron && profile > d_.highestReportedProfile) profile = -1;
+    if (state_.traits().family == Family::HeronFamily && profile > d_.highestReportedProfile) profile = -1;
     if (profile >= 0 && profile != state_.activeProfile) {
         ui::DebugLog("pProfileIndex:" + std::to_string(profile));
         state_.activeProfile = profile;

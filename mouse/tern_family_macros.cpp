@@ -23,14 +23,15 @@ constexpr std::size_t kNameUnits = kNameField / 2;
 constexpr std::size_t kNameReadBuffer = 32;
 
 // The device's data field (the variant's macro layout), and the buffer its macro calls
-// take: the entry-point tables promise the library 256 readable bytes (Avocet 512).
+// take: the entry-point tables promise the library the variant's macro buffer (256 bytes,
+// Avocet 512).
 struct MacroSizes {
     std::size_t field;
     std::size_t buffer;
 };
 MacroSizes MacroSizesOf(Variant v) {
     const std::size_t field = halvoren::MacroLayoutOf(v).dataField;
-    return {field, std::max(field, v == Variant::Avocet ? std::size_t{512} : std::size_t{256})};
+    return {field, std::max(field, TraitsOf(v).macroBufferBytes)};
 }
 
 constexpr Byte kMacroKind = 16;

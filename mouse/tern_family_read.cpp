@@ -7,8 +7,6 @@
 namespace mouse {
 namespace {
 
-// Largest data buffer a macro read fills: the table's buffer of the variant.
-int MacroBufferSize(Variant v) { return v == Variant::Avocet ? 512 : 256; }
 // More macros than the memory can hold: a library that never says "no more" stops here.
 constexpr int kMaxDeviceMacros = 255;
 // The name field of a stored macro: eight UTF-16 units, high byte first.
@@ -175,7 +173,8 @@ bool TernFamilyDevice::ReadLed() {
 
 bool TernFamilyDevice::ReadDeviceMacroList() {
     s_.macros.clear();
-    const int bufferSize = MacroBufferSize(s_.variant());
+    // Largest data buffer a macro read fills: the table's buffer of the variant.
+    const int bufferSize = static_cast<int>(s_.traits().macroBufferBytes);
     std::vector<unsigned char> data(bufferSize);
     for (int index = 0; index < kMaxDeviceMacros; ++index) {
         unsigned char name[32] = {};

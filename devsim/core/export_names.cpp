@@ -7,9 +7,9 @@ namespace devsim {
 const std::vector<std::string_view>& Control::ExportNames(Variant v) {
     static const auto names = [] {
         std::vector<std::vector<std::string_view>> all;
-        for (device::Library lib : device::kLibraries) { // same order as Variant
+        for (const halvoren::VariantInfo& info : halvoren::kVariants) { // same order as Variant
             std::vector<std::string_view> list;
-            for (const device::EntryPointRow& row : device::TableRows(lib)) list.push_back(row.name);
+            for (const device::EntryPointRow& row : device::TableRows(info.variant)) list.push_back(row.name);
             all.push_back(std::move(list));
         }
         return all;

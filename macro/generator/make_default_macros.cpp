@@ -116,8 +116,9 @@ int main(int argc, char** argv) {
     const Example copy = CtrlChord("Copy", 'C'), paste = CtrlChord("Paste", 'V'), undo = CtrlChord("Undo", 'Z');
     const Example reload = KeyTap("Reload", 'R');
     bool ok = true;
-    for (Variant v : {Variant::Tern, Variant::Plover, Variant::Avocet, Variant::Heron, Variant::Heron_Driver}) {
-        const MacroLayout& layout = MacroLayoutOf(v);
+    for (const VariantInfo& info : kVariants) {
+        if (!IsMouse(info.variant)) continue; // defaults are made for the mice
+        const MacroLayout& layout = MacroLayoutOf(info.variant);
         ok = Write(out / layout.fileName, layout, {copy, paste, Burst()}) && ok;
         ok = Write(out / layout.subfolder / "Office.hex", layout, {copy, paste, undo}) && ok;
         ok = Write(out / layout.subfolder / "Games.hex", layout, {Burst(), reload}) && ok;

@@ -16,14 +16,14 @@ namespace {
 
 using device::DLLFunctionManager;
 using device::EntryPoint;
-using device::Library;
+using device::Variant;
 
 std::string g_scenario;
 DLLFunctionManager* g_firstCalls[2] = {nullptr, nullptr};
 
-bool Expected(Library lib) {
+bool Expected(Variant lib) {
     if (g_scenario == "all") return true;
-    if (g_scenario == "tern_only") return lib == Library::Tern;
+    if (g_scenario == "tern_only") return lib == Variant::Tern;
     return false;
 }
 
@@ -43,8 +43,8 @@ TEST(DeviceLoader, FirstCallsFromTwoThreadsShareOneInstance) {
 
 TEST(DeviceLoader, LoadsExactlyThePresentLibraries) {
     const DLLFunctionManager& m = *DLLFunctionManager::GetInstance();
-    for (Library lib : device::kLibraries)
-        EXPECT_EQ(m.Module(lib) != nullptr, Expected(lib)) << device::LibraryFileName(lib);
+    for (const halvoren::VariantInfo& info : halvoren::kVariants)
+        EXPECT_EQ(m.Module(info.variant) != nullptr, Expected(info.variant)) << info.library;
 }
 
 TEST(DeviceLoader, FindsEveryNameOfThePresentLibrariesAndNoOther) {

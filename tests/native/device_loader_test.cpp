@@ -15,26 +15,26 @@
 
 namespace {
 
-using device::Library;
+using device::Variant;
 
 TEST(EntryPointTables, LibrariesHaveTheirFileNames) {
-    EXPECT_STREQ(device::LibraryFileName(Library::Wren), "Corvantis_Wren.dll");
-    EXPECT_STREQ(device::LibraryFileName(Library::Heron), "Corvantis_heron.dll");
-    EXPECT_STREQ(device::LibraryFileName(Library::HeronDriver), "Corvantis_heron_Driver.dll");
-    EXPECT_STREQ(device::LibraryFileName(Library::Tern), "Corvantis_Tern.dll");
-    EXPECT_STREQ(device::LibraryFileName(Library::Plover), "Corvantis_Plover.dll");
-    EXPECT_STREQ(device::LibraryFileName(Library::Avocet), "Corvantis_Avocet.dll");
+    EXPECT_STREQ(device::LibraryFileName(Variant::Wren), "Corvantis_Wren.dll");
+    EXPECT_STREQ(device::LibraryFileName(Variant::Heron), "Corvantis_heron.dll");
+    EXPECT_STREQ(device::LibraryFileName(Variant::Heron_Driver), "Corvantis_heron_Driver.dll");
+    EXPECT_STREQ(device::LibraryFileName(Variant::Tern), "Corvantis_Tern.dll");
+    EXPECT_STREQ(device::LibraryFileName(Variant::Plover), "Corvantis_Plover.dll");
+    EXPECT_STREQ(device::LibraryFileName(Variant::Avocet), "Corvantis_Avocet.dll");
 }
 
 TEST(EntryPointTables, EachTableHoldsExactlyTheExpectedNamesInOrder) {
-    const std::pair<Library, size_t> counts[] = {{Library::Wren, 12},   {Library::Heron, 78},  {Library::HeronDriver, 29},
-                                                 {Library::Tern, 55},   {Library::Plover, 46}, {Library::Avocet, 51}};
+    const std::pair<Variant, size_t> counts[] = {{Variant::Wren, 12},   {Variant::Heron, 78},  {Variant::Heron_Driver, 29},
+                                                 {Variant::Tern, 55},   {Variant::Plover, 46}, {Variant::Avocet, 51}};
     for (auto [lib, count] : counts) {
         std::vector<std::string_view> table;
         for (const device::EntryPointRow& row : device::TableRows(lib)) table.push_back(row.name);
         const std::span<const std::string_view> expected = device::ExpectedExportNames(lib);
-        EXPECT_EQ(expected.size(), count) << device::LibraryName(lib);
-        EXPECT_EQ(table, std::vector<std::string_view>(expected.begin(), expected.end())) << device::LibraryName(lib);
+        EXPECT_EQ(expected.size(), count) << halvoren::InfoOf(lib).name;
+        EXPECT_EQ(table, std::vector<std::string_view>(expected.begin(), expected.end())) << halvoren::InfoOf(lib).name;
     }
     EXPECT_EQ(device::kEntryPointCount, 271);
 }

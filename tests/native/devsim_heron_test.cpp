@@ -491,7 +491,7 @@ public:
 TEST(DevsimHeronModel, EveryTableNameIsAnEntryPointOfTheModelAndNoOtherLibrarysIs) {
     for (Variant v : {Variant::heron, Variant::heron_driver}) {
         const devsim::DeviceModel& model = devsim::ModelOf(v);
-        for (const auto& row : device::TableRows(static_cast<device::Library>(static_cast<int>(v)))) {
+        for (const auto& row : TableOf(v)) {
             std::vector<devsim::ArgType> types;
             ASSERT_TRUE(devsim::ParseArgTypes(row.spec, types));
             std::vector<std::uintptr_t> words(types.size(), 0); // null pointers, zero values

@@ -34,8 +34,14 @@ struct Outcome {
     std::vector<int> outs; // out-integers, one-byte outs, then the bytes of each out buffer
 };
 
+// The table of an emulated library: the emulator numbers its six libraries in the order
+// of the program's variant table.
+inline std::span<const device::EntryPointRow> TableOf(devsim::Variant v) {
+    return device::TableRows(halvoren::kVariants.at(static_cast<std::size_t>(v)).variant);
+}
+
 inline const device::EntryPointRow* FindRow(devsim::Variant v, std::string_view name) {
-    for (const auto& row : device::TableRows(static_cast<device::Library>(static_cast<int>(v))))
+    for (const auto& row : TableOf(v))
         if (row.name == name) return &row;
     return nullptr;
 }

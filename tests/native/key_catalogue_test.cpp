@@ -504,9 +504,9 @@ TEST_F(KeyCatalogueAssignment, FireMacrosStoreTheirParameterWhateverTheirText) {
 // ---- shared helpers of the key dialogs -------------------------------------------------------
 
 TEST_F(KeyCatalogueAssignment, ListValuesBecomeAssignmentBytesHighestFirst) {
-    EXPECT_EQ(AssignmentFromValue(VariantFamily::Tern, 0x100710FFu), (KeyAssignment{0x10, 0x07, 0x10, 0xFF}));
-    EXPECT_EQ(AssignmentFromValue(VariantFamily::Heron, 0x030224u), (KeyAssignment{0x03, 0x02, 0x24, 0x00}));
-    EXPECT_EQ(AssignmentFromValue(VariantFamily::Heron, 0xAB030224u), (KeyAssignment{0x03, 0x02, 0x24, 0x00}))
+    EXPECT_EQ(AssignmentFromValue(Family::TernFamily, 0x100710FFu), (KeyAssignment{0x10, 0x07, 0x10, 0xFF}));
+    EXPECT_EQ(AssignmentFromValue(Family::HeronFamily, 0x030224u), (KeyAssignment{0x03, 0x02, 0x24, 0x00}));
+    EXPECT_EQ(AssignmentFromValue(Family::HeronFamily, 0xAB030224u), (KeyAssignment{0x03, 0x02, 0x24, 0x00}))
         << "a fourth byte has no place in a Heron assignment";
     EXPECT_EQ(AssignmentByteCount(FamilyOf(Variant::Avocet)), 4u);
     EXPECT_EQ(AssignmentByteCount(FamilyOf(Variant::Heron_Driver)), 3u);

@@ -43,7 +43,8 @@ TEST(DpiValueList, ParsesCommaTerminatedValuesAndPadsWithZeros) {
 }
 
 TEST(MouseDeviceState, EachMouseHasOneProcessWideStateWithItsDefaults) {
-    for (const mouse::MouseTraits& t : mouse::kMice) {
+    for (const halvoren::VariantInfo& t : halvoren::kVariants) {
+        if (!halvoren::IsMouse(t.variant)) continue;
         MouseDeviceState& s = mouse::MouseState(t.variant);
         EXPECT_EQ(&s, &mouse::MouseState(t.variant));
         EXPECT_EQ(s.variant(), t.variant);

@@ -109,7 +109,7 @@ protected:
         }
         fs::current_path(DEVSIM_OUT_DIR);
         manager_ = device::DLLFunctionManager::GetInstance();
-        if (!manager_->Module(device::Library::Tern))
+        if (!manager_->Module(Variant::Tern))
             GTEST_SKIP() << "the loader was created earlier in this process without the libraries; run this test "
                             "on its own (ctest runs each test in its own process)";
         control_ = std::make_unique<devsim::Control>(devsim::Control::OpenFolder(StateDir()));

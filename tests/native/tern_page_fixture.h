@@ -50,7 +50,8 @@ public:
         }
         // The mice's states and the pointer settings live as long as the process: leave
         // them as a fresh process has them (the main window built every mouse's page).
-        for (const mouse::MouseTraits& t : mouse::kMice) mouse::MouseState(t.variant) = mouse::MouseDeviceState(t.variant);
+        for (const halvoren::VariantInfo& t : halvoren::kVariants)
+            if (halvoren::IsMouse(t.variant)) mouse::MouseState(t.variant) = mouse::MouseDeviceState(t.variant);
         unsetenv("HALVOREN_NATIVE_TEMP");
         halvoren::SharedPointerSettings() = {};
         halvoren::Shell().config = halvoren::SkinConfig{};
