@@ -308,7 +308,7 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
     for (const VariantInfo& v : kVariants) {
         if (ui::EqualsNoCase(type, v.writeNotify)) {
             // The operation's code rides in the second parameter, its argument in the first.
-            RequestJob(v.index, Routine::Write, OperationOfCode(v.variant == Variant::Wren, static_cast<long>(msg.lParam)),
+            RequestJob(v.index, Routine::Write, OperationOfCode(v.family == Family::Keyboard, static_cast<long>(msg.lParam)),
                        static_cast<int>(static_cast<std::intptr_t>(msg.wParam)));
             return;
         }
@@ -370,7 +370,7 @@ void MainFrame::ShowDeviceStatus() {
     if (!page) return;
     const bool on = page->connected == 1;
     if (on && page->refused) {
-        status->SetText(page->GetVariant() == Variant::Wren ? "main.status.refused.keyboard" : "main.status.refused.mouse");
+        status->SetText(page->Info().family == Family::Keyboard ? "main.status.refused.keyboard" : "main.status.refused.mouse");
         status->SetTextColor(0xFFFF6B5E);
         return;
     }
