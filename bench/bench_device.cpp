@@ -1,5 +1,5 @@
 // Device jobs against the emulator at its default latency (1 ms per call): the Tern's full
-// read and a stage write (operation 2), as the worker runs them. Prints medians in ms.
+// read and a stage write, as the worker runs them. Prints medians in ms.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -47,7 +47,7 @@ int main() {
         writes.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
     }
     std::printf("Tern full read (1 ms per device call): median %.1f ms\n", median(reads));
-    std::printf("Tern stage write, operation 2 (1 ms per device call): median %.1f ms\n", median(writes));
+    std::printf("Tern stage write (1 ms per device call): median %.1f ms\n", median(writes));
     fs::current_path(home);
     fs::remove_all(state);
     return 0;

@@ -99,7 +99,7 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("first repaint after idle: whole window median %.2f ms (min %.2f, max %.2f); a 200x40 area median %.2f ms\n",
                 idleFull[idleFull.size() / 2], idleFull.front(), idleFull.back(), idleSmall[idleSmall.size() / 2]);
     // Device jobs through the main window, progress window included: a Tern stage write
-    // (operation 2) and the start-up read of every device. Needs the device libraries
+    // and the start-up read of every device. Needs the device libraries
     // (the emulator) in the working folder.
     // A job is over when the main window has sent "Update_Profile" for it.
     struct JobWatch : ui::INotifyUI {
@@ -168,7 +168,7 @@ int wmain(int argc, wchar_t** argv) {
         }
         std::sort(writes.begin(), writes.end());
         std::sort(reads.begin(), reads.end());
-        std::printf("Tern stage write (operation 2) with the Tern page shown (a progress window after 300 ms): median %.1f ms\n", writes[writes.size() / 2]);
+        std::printf("Tern stage write with the Tern page shown (a progress window after 300 ms): median %.1f ms\n", writes[writes.size() / 2]);
         std::printf("start-up read of all six devices (a progress window after 300 ms): median %.1f ms\n", reads[reads.size() / 2]);
     } else {
         std::printf("device jobs: skipped (no emulated Tern in the working folder)\n");
