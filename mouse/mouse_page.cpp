@@ -155,7 +155,7 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
             if (dueProfile_ >= 0 || dueStage_ >= 0) {
                 const int profile = dueProfile_, stage = dueStage_;
                 dueProfile_ = dueStage_ = -1;
-                OnDeviceChange(profile, stage);
+                OnReportedChange(profile, stage);
             }
             // A job found that no copy of the mouse's configuration could be kept.
             AskToOverwriteWithoutCopy();
@@ -173,7 +173,7 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
                 dueProfile_ = static_cast<int>(msg.wParam);
                 dueStage_ = static_cast<int>(msg.lParam);
             } else {
-                OnDeviceChange(static_cast<int>(msg.wParam), static_cast<int>(msg.lParam));
+                OnReportedChange(static_cast<int>(msg.wParam), static_cast<int>(msg.lParam));
             }
         } else if (ui::EqualsNoCase(type, OwnType("Busy"))) {
             UpdateDeviceArea();

@@ -117,6 +117,9 @@ protected:
     void RefreshStages();
     void RefreshFirePresets();
     void OnDeviceChange(int profile, int stage);
+    // The device reported a profile or stage (UI thread, no job running; a report that came
+    // during a job comes once the job has ended). The page takes it.
+    virtual void OnReportedChange(int profile, int stage) { OnDeviceChange(profile, stage); }
     // The stage the device reported is in the state: show it (the Heron family waits a
     // little first).
     virtual void ShowReportedStage() { RefreshStages(); }

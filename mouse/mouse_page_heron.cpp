@@ -76,9 +76,14 @@ void HeronFamilyPage::Write(const halvoren::DeviceOperation& requested, int argu
         ok = r == ImageResult::Ok;
         reachedDevice = ReachedDevice(r);
     };
+    bool copyRefused = false; // a change of the copy the library refused: show the copy
     if (operation == MouseOp::Commit) {
         ok = device.Commit();
         if (ok) pending_ = false;
+    } else if (operation == MouseOp::ActiveProfile || operation == MouseOp::Stages || operation == MouseOp::FirePreset ||
+               operation == MouseOp::Led || operation == MouseOp::PressTypes) {
+        ok = SetInCopy(device, operation);
+        copyRefused = !ok;
     } else if (reset || operation == MouseOp::ImportImage || operation == MouseOp::RestoreBackup) {
         if (reset) SetFilePath(DefaultConfigurationPath(d.variant, reset));
         ConfigurationImage file;
@@ -118,6 +123,11 @@ void HeronFamilyPage::Write(const halvoren::DeviceOperation& requested, int argu
     const bool replacesEverything = reset || operation == MouseOp::ImportImage || operation == MouseOp::RestoreBackup;
     if (reachedDevice)
         AfterWrite(ok, [&] {
+            if (copyRefused) {
+                ReadCopy(device);
+                fullRefreshDue_ = true;
+                readBackDue_ = true;
+            }
             if (!replacesEverything) return;
             connected = device.ReadAll(&MousePage::ChangeReport, ContextOf(d.variant)) ? 1 : 0;
             pending_ = false;
@@ -162,19 +172,22 @@ bool HeronFamilyPage::OnOwnNotification(const ui::TNotifyUI& msg) {
         OnCheckedStage(static_cast<int>(msg.wParam));
         return true;
     }
-    if (ui::EqualsNoCase(msg.sType, OwnType("Change")) && pending_ && !jobRunning_ && connected == 1) {
-        const int profile = static_cast<int>(msg.wParam), stage = static_cast<int>(msg.lParam);
-        const bool changes = (profile >= 0 && profile != State().activeProfile) || (stage >= 1 && stage != State().currentStage);
-        if (!changes) return true;
-        // Dropping the changes reads the whole mouse again, the reported profile and stage
-        // with it; the state is the read's until it is done.
-        if (MayDropPending()) return true;
-        // The user keeps the changes: the copy gets the page's profile and stage back (on
-        // the worker, like every device call).
-        if (owner_) owner_->RequestJob(Info().index, halvoren::MainFrame::Routine::Write, MouseOp::KeepShownProfileAndStage);
-        return true;
-    }
     return false;
+}
+
+void HeronFamilyPage::OnReportedChange(int profile, int stage) {
+    if (!pending_ || connected != 1) {
+        OnDeviceChange(profile, stage);
+        return;
+    }
+    const bool changes = (profile >= 0 && profile != State().activeProfile) || (stage >= 1 && stage != State().currentStage);
+    if (!changes) return;
+    // Dropping the changes reads the whole mouse again, the reported profile and stage
+    // with it; the state is the read's until it is done.
+    if (MayDropPending()) return;
+    // The user keeps the changes: the copy gets the page's profile and stage back (on the
+    // worker, like every device call).
+    if (owner_) owner_->RequestJob(Info().index, halvoren::MainFrame::Routine::Write, MouseOp::KeepShownProfileAndStage);
 }
 
 // A stage the mouse reported shows 100 ms later; a quick run of stage presses restarts
@@ -222,37 +235,48 @@ void HeronFamilyPage::MarkPending(bool pending) {
     if (ui::CControlUI* note = Find("pending_changes_%s")) note->SetVisible(pending);
 }
 
-void HeronFamilyPage::StateChanged(MouseOp operation, int /*argument*/) {
-    MouseDeviceState& s = State();
-    HeronFamilyDevice device = Device();
-    bool ok = true;
+void HeronFamilyPage::StateChanged(MouseOp operation, int argument) {
     switch (operation) {
-    case MouseOp::ActiveProfile: ok = device.SetActiveProfile(); break;
+    case MouseOp::ActiveProfile:
     case MouseOp::Stages:
-        s.heron.stageStep = s.stageCount + 1;
-        ok = device.SetStages();
-        break;
-    case MouseOp::FirePreset: ok = device.SetFirePreset(); break;
-    case MouseOp::Led: ok = device.SetLed(); break;
-    case MouseOp::PressTypes: ok = device.SetPressTypes(); break;
+    case MouseOp::FirePreset:
+    case MouseOp::Led:
+    case MouseOp::PressTypes: break;
     default: return; // nothing of the Heron family's
     }
+    // The change waits in the library's copy for "Write to mouse"; the copy takes it on the
+    // worker, like every call into the library.
     MarkPending(true);
-    if (!ok) AfterWrite(false, [this] { ShowCopy(); });
-    if (owner_) owner_->ShowDeviceStatus();
+    RequestWrite(operation, argument);
+}
+
+bool HeronFamilyPage::SetInCopy(HeronFamilyDevice& device, MouseOp operation) {
+    MouseDeviceState& s = State();
+    switch (operation) {
+    case MouseOp::ActiveProfile: return device.SetActiveProfile();
+    case MouseOp::Stages: s.heron.stageStep = s.stageCount + 1; return device.SetStages();
+    case MouseOp::FirePreset: return device.SetFirePreset();
+    case MouseOp::Led: return device.SetLed();
+    case MouseOp::PressTypes: return device.SetPressTypes();
+    default: return false;
+    }
 }
 
 void HeronFamilyPage::ShowCopy() {
     HeronFamilyDevice device = Device();
+    ReadCopy(device);
+    MousePage::Refresh();
+    RefreshHeronControls();
+    if (FireKeyPage* fire = FireEditor(); fire && fire->CurrentPreset() >= 0) fire->Load(fire->CurrentPreset());
+}
+
+void HeronFamilyPage::ReadCopy(HeronFamilyDevice& device) {
     device.ReadActiveProfile();
     device.ReadStages();
     device.ReadFirePreset();
     if (!IsDriver()) device.ReadFireMacros();
     device.ReadLed();
     device.ReadPressTypes();
-    MousePage::Refresh();
-    RefreshHeronControls();
-    if (FireKeyPage* fire = FireEditor(); fire && fire->CurrentPreset() >= 0) fire->Load(fire->CurrentPreset());
 }
 
 void HeronFamilyPage::Refresh() {

@@ -62,8 +62,13 @@ private:
     void RunCheck();          // the check thread
     void OnCheckedStage(int stage);
     void MarkPending(bool pending);
-    // After a setter the library refused: the controls show what the copy holds.
+    // After a setter the library refused: the state (ReadCopy, any thread that holds the
+    // library) and the controls (ShowCopy, UI thread) show what the copy holds.
+    void ReadCopy(HeronFamilyDevice& device);
     void ShowCopy();
+    // Worker: a change the user made on the page goes into the library's copy; false when
+    // the library refused it, or the operation is no change of the copy.
+    bool SetInCopy(HeronFamilyDevice& device, MouseOp operation);
     bool OnFireEdit(const std::string& name, ui::CControlUI* sender);
     // The key dialog of a key button (0-based): a confirmed function goes into the
     // library's copy at once and waits there for the write, like every other change.
@@ -78,6 +83,8 @@ private:
     void ShowMacroChange(MacroSlotResult result);
     // The user agrees to lose the changes not written yet (or there are none).
     bool MayDropPending();
+    // A report while changes wait in the copy asks whether to drop them.
+    void OnReportedChange(int profile, int stage) override;
 
     HeronStageCheck check_;
     std::atomic<bool> pending_{false};

@@ -4,6 +4,7 @@
 #include "keys/key_edit_dialog.h"
 #include "macro/macro_collections.h"
 #include "mouse/mouse_page_heron.h"
+#include "platform/device_job_lock.h"
 #include "tern_page_fixture.h"
 #include "ui/core/edit.h"
 #include "ui/core/list.h"
@@ -75,6 +76,27 @@ TEST_F(HeronPageTest, ChangesWaitInTheCopyUntilTheWriteButton) {
     EXPECT_EQ(fresh.stages[0].valueIndex, 9);
     EXPECT_EQ(fresh.ledMode, 4);
     EXPECT_EQ(fresh.heron.pressTypes[2], 1);
+}
+
+// A change goes into the library's copy as a device job: on the worker, under the session's
+// device lock, never on the window's thread beside another program's use of the devices.
+TEST_F(HeronPageTest, AChangeReachesTheCopyOnlyUnderTheSessionLock) {
+    StartTrace();
+    {
+        const platform::DeviceJobLock tool = platform::DeviceJobLock::TryHold(); // the command-line tool
+        ASSERT_TRUE(tool.Held());
+        Select("result_LED_mode_random_sport_Heron");
+        for (int i = 0; i < 25; ++i) {
+            ui::headless::Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_FALSE(Has(TakeTrace(), "Device_Set_MCULED_Current_Mode_Heron")) << "the library waits for the other program";
+        EXPECT_TRUE(PendingShown("Heron")) << "the change shows as waiting at once";
+    }
+    StartTrace();
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(Has(TakeTrace(), "Device_Set_MCULED_Current_Mode_Heron(4) -> 0"));
+    EXPECT_TRUE(page->ChangesPending());
 }
 
 // A key button opens the Heron's key dialog; the confirmed function goes into the copy with
