@@ -161,6 +161,13 @@ protected:
     // a file that cannot be written is named to the user after the job.
     ImageResult SaveQueuedFiles(const std::function<ImageResult(const std::string&)>& save);
     void UpdateDeviceArea();
+    // The fire-macro slots the editor saved, for the next job to take (any thread).
+    struct FireSave {
+        halvoren::fire::SlotRange range;
+        std::vector<FireMacroEntry> slots;
+    };
+    void QueueFireSave(FireSave save);
+    std::deque<FireSave> TakeFireSaves();
     void ShowRateIcons();
     void ShowKeyLabels();
     std::atomic<bool> rateResetPending_{false};
@@ -220,10 +227,6 @@ private:
     // Runs what the device must follow (macro changes, fire-macro slots) as one device
     // job after the current one.
     void QueueDeviceFollow();
-    struct FireSave {
-        halvoren::fire::SlotRange range;
-        std::vector<FireMacroEntry> slots;
-    };
     std::deque<FireSave> fireSaves_; // under jobInputsMutex_
     // Worker: the fire-macro slots the editor saved, into the state and the device.
     bool RunFireSaves(TernFamilyDevice& device);

@@ -84,6 +84,9 @@ void HeronFamilyPage::Write(const halvoren::DeviceOperation& requested, int argu
                operation == MouseOp::Led || operation == MouseOp::PressTypes) {
         ok = SetInCopy(device, operation);
         copyRefused = !ok;
+    } else if (operation == MouseOp::MacroSync) {
+        ok = SetFireSavesInCopy(device);
+        copyRefused = !ok;
     } else if (reset || operation == MouseOp::ImportImage || operation == MouseOp::RestoreBackup) {
         if (reset) SetFilePath(DefaultConfigurationPath(d.variant, reset));
         ConfigurationImage file;

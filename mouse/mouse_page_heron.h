@@ -69,6 +69,8 @@ private:
     // Worker: a change the user made on the page goes into the library's copy; false when
     // the library refused it, or the operation is no change of the copy.
     bool SetInCopy(HeronFamilyDevice& device, MouseOp operation);
+    // Worker: the fire-macro slots the editor saved go into the copy (mouse_page_heron_fire.cpp).
+    bool SetFireSavesInCopy(HeronFamilyDevice& device);
     bool OnFireEdit(const std::string& name, ui::CControlUI* sender);
     // The key dialog of a key button (0-based): a confirmed function goes into the
     // library's copy at once and waits there for the write, like every other change.

@@ -139,19 +139,24 @@ bool MousePage::FireSavesPending() const {
 ui::NativeHandle MousePage::FireOwnerWindow() const { return owner_ ? owner_->GetHWND() : nullptr; }
 
 void MousePage::SaveFireSlots(halvoren::fire::SlotRange range, std::vector<FireMacroEntry> slots) {
-    {
-        std::lock_guard lock(jobInputsMutex_);
-        fireSaves_.push_back({range, std::move(slots)});
-    }
+    QueueFireSave({range, std::move(slots)});
     QueueDeviceFollow();
 }
 
-bool MousePage::RunFireSaves(TernFamilyDevice& device) {
+void MousePage::QueueFireSave(FireSave save) {
+    std::lock_guard lock(jobInputsMutex_);
+    fireSaves_.push_back(std::move(save));
+}
+
+std::deque<MousePage::FireSave> MousePage::TakeFireSaves() {
     std::deque<FireSave> saves;
-    {
-        std::lock_guard lock(jobInputsMutex_);
-        saves.swap(fireSaves_);
-    }
+    std::lock_guard lock(jobInputsMutex_);
+    saves.swap(fireSaves_);
+    return saves;
+}
+
+bool MousePage::RunFireSaves(TernFamilyDevice& device) {
+    const std::deque<FireSave> saves = TakeFireSaves();
     bool ok = true;
     for (std::size_t i = 0; i < saves.size(); ++i) {
         const FireSave& save = saves[i];

@@ -8,6 +8,7 @@
 #include "keys/fire_key_editor.h"
 #include "mouse/fire_key_page.h"
 #include "mouse/mouse_page_heron.h"
+#include "platform/device_job_lock.h"
 #include "tern_page_fixture.h"
 #include "ui/core/edit.h"
 
@@ -163,6 +164,26 @@ TEST_F(HeronFirePageTest, TheSectionShowsTheFirstPresetAsTheMouseHoldsIt) {
 
 // Every accepted value goes into the library's copy at once, slot 0's four setters, never
 // to the mouse; the write button commits it.
+// A saved preset goes into the library's copy as a device job, under the session's lock.
+TEST_F(HeronFirePageTest, ASavedPresetReachesTheCopyOnlyUnderTheSessionLock) {
+    StartTrace();
+    {
+        const platform::DeviceJobLock tool = platform::DeviceJobLock::TryHold(); // the command-line tool
+        ASSERT_TRUE(tool.Held());
+        Type(fire::Field::Count, 1, "5");
+        for (int i = 0; i < 25; ++i) {
+            ui::headless::Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(TakeTrace().empty()) << "the library waits for the other program";
+        EXPECT_TRUE(page->ChangesPending());
+    }
+    StartTrace();
+    ASSERT_TRUE(Settle());
+    const Lines calls = TakeTrace();
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "Device_Set_Fire_Buffer_Heron(0,[24 bytes]) -> 0"), calls.end());
+}
+
 TEST_F(HeronFirePageTest, TypingIsCorrectedAndWaitsInTheCopyUntilTheWrite) {
     const Bytes before = Flash(Variant::Heron);
     struct Case {
@@ -176,7 +197,8 @@ TEST_F(HeronFirePageTest, TypingIsCorrectedAndWaitsInTheCopyUntilTheWrite) {
         {fire::Field::Count, "0", "1", StepsOf({0xFD, 0, 0xFA, 0xFB, 0xFE, 12, 0xFC})},
         {fire::Field::Y, "120", "107", StepsOf({0xFD, 0, 0xFA, 107, 0xFE, 12, 0xFC})},
         {fire::Field::Time, "3000", "2040", StepsOf({0xFD, 0, 0xFA, 107, 0xFE, 255, 0xFC})},
-        {fire::Field::Time, "100", "100", StepsOf({0xFD, 0, 0xFA, 107, 0xFE, 12, 0xFC})},
+        // Once the copy has it, the field shows what the mouse keeps: whole 8 ms steps.
+        {fire::Field::Time, "100", "96", StepsOf({0xFD, 0, 0xFA, 107, 0xFE, 12, 0xFC})},
     };
     for (const Case& c : cases) {
         const Lines calls = CallsOf([&] { Type(c.field, 1, c.typed); });
@@ -188,7 +210,7 @@ TEST_F(HeronFirePageTest, TypingIsCorrectedAndWaitsInTheCopyUntilTheWrite) {
         EXPECT_EQ(CopySteps(0), c.copy) << c.typed;
     }
     // The offset keeps Y + offset within 127: with Y 107 it can be 20 at most.
-    Type(fire::Field::YAdjust, 1, "50");
+    CallsOf([&] { Type(fire::Field::YAdjust, 1, "50"); });
     EXPECT_EQ(FieldOf(fire::Field::YAdjust, 1)->GetText(), "20");
     // The stop box is the record's byte 16.
     const Lines stop = RawCallsOf([&] { Select("fire_stop_check_1_Heron"); });
