@@ -177,8 +177,8 @@ TEST_F(HeronFirePageTest, ASavedPresetReachesTheCopyOnlyUnderTheSessionLock) {
         }
         EXPECT_TRUE(TakeTrace().empty()) << "the library waits for the other program";
         EXPECT_TRUE(page->ChangesPending());
+        StartTrace(); // before the lock goes: the worker runs the moment it does
     }
-    StartTrace();
     ASSERT_TRUE(Settle());
     const Lines calls = TakeTrace();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Device_Set_Fire_Buffer_Heron(0,[24 bytes]) -> 0"), calls.end());

@@ -92,8 +92,8 @@ TEST_F(HeronPageTest, AChangeReachesTheCopyOnlyUnderTheSessionLock) {
         }
         EXPECT_FALSE(Has(TakeTrace(), "Device_Set_MCULED_Current_Mode_Heron")) << "the library waits for the other program";
         EXPECT_TRUE(PendingShown("Heron")) << "the change shows as waiting at once";
+        StartTrace(); // before the lock goes: the worker runs the moment it does
     }
-    StartTrace();
     ASSERT_TRUE(Settle());
     EXPECT_TRUE(Has(TakeTrace(), "Device_Set_MCULED_Current_Mode_Heron(4) -> 0"));
     EXPECT_TRUE(page->ChangesPending());
