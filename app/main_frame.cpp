@@ -1,7 +1,6 @@
 #include "app/main_frame.h"
 
 #include <cstring>
-#include <thread>
 #include <utility>
 
 #include "app/games_view.h"

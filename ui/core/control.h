@@ -91,7 +91,6 @@ public:
     // did (a short wait for a device that would flash the page grey if it disabled it).
     // AcceptsInput is what input and focus follow: enabled and not held, up the tree.
     void SetInputHeld(bool held);
-    bool IsOwnInputHeld() const { return held_; }
     bool AcceptsInput() const;
     virtual bool IsFocusable() const { return keyboard_ && IsVisible() && AcceptsInput(); }
     // A control that records key presses (a key-capture box) gets every key while it has
