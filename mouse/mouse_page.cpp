@@ -177,8 +177,13 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
             }
         } else if (ui::EqualsNoCase(type, OwnType("Busy"))) {
             UpdateDeviceArea();
-        } else if (ui::EqualsNoCase(type, OwnType("NotConnected"))) {
-            Tell(d_.notConnectedTextId);
+        } else if (ui::EqualsNoCase(type, OwnType("Tell"))) {
+            std::deque<std::string> told;
+            {
+                std::lock_guard lock(jobInputsMutex_);
+                told.swap(toldAfterJob_);
+            }
+            for (const std::string& textId : told) Tell(textId);
         } else if (ui::EqualsNoCase(type, OwnType("NotSaved"))) {
             std::vector<std::string> paths;
             {

@@ -150,9 +150,9 @@ protected:
     // UI thread: "Restore a backup…", and the question after a job that found no copy.
     void RestoreBackup();
     void AskToOverwriteWithoutCopy();
-    // An import or reset found the mouse not connected: the user is told (when the mouse
-    // has a text for it).
-    void TellNotConnected();
+    // Worker thread: the user is told once the page's thread gets to it (the message of a
+    // text id, e.g. a macro that did not fit, or an import that found the mouse not connected).
+    void TellAfterJob(std::string textId);
     // The factory configuration (1..3) a write operation puts on the mouse, or 0.
     static int ResetOf(MouseOp operation, int argument);
     // The write the page's family runs; false (nothing sent) for another family's.
@@ -176,6 +176,11 @@ protected:
     std::optional<halvoren::KeyEditChoice> ChooseKeyFunction(int profile, int keyIndex);
     // The key button shows the function chosen for it.
     void ShowKeyChoice(int keyIndex, const halvoren::KeyEditChoice& choice);
+    // A key change for the device: it joins the queued ones, which run as one device job
+    // after the current one.
+    void QueueKeyEdit(KeyEditJob edit);
+    // Worker: the queued key changes, oldest first; they are the caller's now.
+    std::deque<KeyEditJob> TakeKeyEdits();
     // UI thread, when no job runs: the device's macro names and ids as the editor links by.
     void TakeDeviceMacroNames();
     // The user gave the macro of this name to a key (which stores it in the device): the
@@ -241,6 +246,7 @@ private:
     // Worker: the queued key changes, in order; false when the device refused a call.
     bool RunKeyEdits(TernFamilyDevice& device);
     std::deque<KeyEditJob> keyEdits_; // under jobInputsMutex_
+    std::deque<std::string> toldAfterJob_; // text ids, under jobInputsMutex_
 
     // The embedded LED strip editor (Tern) and the effect write 12 sends: the one it
     // edited when it asked, so the worker never reads the editor.

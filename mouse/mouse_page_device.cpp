@@ -101,7 +101,7 @@ void MousePage::Write(const halvoren::DeviceOperation& requested, int argument) 
         if (r == ImageResult::Ok && !KeepCopyBefore(operation, argument, cause, [&](ConfigurationImage& c) { return device.ReadImage(c); }))
             r = ImageResult::NoCopyTaken;
         if (r == ImageResult::Ok) r = device.WriteImage(image, marker);
-        if (r == ImageResult::DeviceNotConnected) TellNotConnected();
+        if (r == ImageResult::DeviceNotConnected && !d_.notConnectedTextId.empty()) TellAfterJob(std::string(d_.notConnectedTextId));
         if (r != ImageResult::Ok) ui::DebugLog(std::string("configuration not written: ") + ImageResultName(r));
         ok = r == ImageResult::Ok;
         reachedDevice = ReachedDevice(r);
@@ -195,9 +195,13 @@ ImageResult MousePage::SaveQueuedFiles(const std::function<ImageResult(const std
     return outcome;
 }
 
-void MousePage::TellNotConnected() {
+void MousePage::TellAfterJob(std::string textId) {
     // Worker thread: the message window opens on the UI thread.
-    if (!d_.notConnectedTextId.empty()) PostToPage(d_.variant, "NotConnected", 0, 0);
+    {
+        std::lock_guard lock(jobInputsMutex_);
+        toldAfterJob_.push_back(std::move(textId));
+    }
+    PostToPage(d_.variant, "Tell", 0, 0);
 }
 
 void MousePage::OnDeviceChange(int profile, int stage) {
@@ -208,9 +212,11 @@ void MousePage::OnDeviceChange(int profile, int stage) {
     if (profile >= 0 && profile != state_.activeProfile) {
         ui::DebugLog("pProfileIndex:" + std::to_string(profile));
         state_.activeProfile = profile;
+        // A profile the page cannot show: the mouse goes back to the first (a device job,
+        // like every write).
         if (profile > d_.highestReportedProfile) {
             state_.activeProfile = 0;
-            TernFamilyDevice(state_).WriteActiveProfile();
+            RequestWrite(MouseOp::ActiveProfile);
         }
         RestoreTabLooks();
         RefreshKeyLabels();

@@ -275,26 +275,18 @@ void MousePage::TakeFirePreset(int preset) {
 
 void MousePage::OnButtonSwitch(ui::CControlUI* sender, int index) {
     auto* check = dynamic_cast<ui::CCheckBoxUI*>(sender);
-    if (!check) return;
+    if (!check || connected != 1) return;
     const auto [forProfile1, forProfile2] = check->IsChecked() ? SwitchValues(check->GetUserData()) : std::pair{0, 0};
     const ButtonSwitch& sw = kButtonSwitches[index];
-    // These writes go to the device at once, from the UI thread, slot by slot.
-    TernFamilyDevice device(state_);
-    bool accepted = true;
+    // Every slot the switch concerns gets its new switch byte, slot by slot, as key
+    // changes in one device job; a refused one reads the mouse again.
     for (int profile = 0; profile < 2 && profile < state_.Profiles(); ++profile) {
-        for (KeySlot& slot : state_.keyTables[profile]) {
+        for (const KeySlot& slot : state_.keyTables[profile]) {
             if (slot.kind != kFollowsEverySwitch && !(slot.kind == sw.kind && slot.b1 == sw.b1)) continue;
-            slot.b3 = static_cast<Byte>(profile == 0 ? forProfile1 : forProfile2);
-            accepted = device.WriteKeySlot(profile, slot.keyIndex) && accepted;
+            const auto b3 = static_cast<Byte>(profile == 0 ? forProfile1 : forProfile2);
+            QueueKeyEdit({profile, slot.keyIndex, {slot.kind, slot.b1, slot.b2, b3}, std::nullopt, std::nullopt});
         }
     }
-    // What the mouse kept: its key tables read again (UI thread, as the writes).
-    AfterWrite(accepted, [&] {
-        for (int profile = 0; profile < 2 && profile < state_.Profiles(); ++profile) device.ReadKeyTable(profile);
-        RefreshButtonSwitches();
-        RefreshKeyLabels();
-    });
-    if (owner_) owner_->ShowDeviceStatus();
 }
 
 void MousePage::OnPointerEvent(ui::CControlUI* sender, int control, bool checked) {

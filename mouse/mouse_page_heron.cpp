@@ -5,7 +5,6 @@
 #include "app/main_frame.h"
 #include "app/shell_state.h"
 #include "app/warrning_message.h"
-#include "mouse/fire_key_page.h"
 #include "mouse/pointer_settings.h"
 #include "platform/device_job_lock.h"
 #include "ui/core/button.h"
@@ -77,6 +76,7 @@ void HeronFamilyPage::Write(const halvoren::DeviceOperation& requested, int argu
         reachedDevice = ReachedDevice(r);
     };
     bool copyRefused = false; // a change of the copy the library refused: show the copy
+    bool memoryRefused = false; // the same for a change of keys or the macro memory
     if (operation == MouseOp::Commit) {
         ok = device.Commit();
         if (ok) pending_ = false;
@@ -87,6 +87,10 @@ void HeronFamilyPage::Write(const halvoren::DeviceOperation& requested, int argu
     } else if (operation == MouseOp::MacroSync) {
         ok = SetFireSavesInCopy(device);
         copyRefused = !ok;
+        ok = FollowMacrosInCopy(device, memoryRefused) && ok;
+    } else if (operation == MouseOp::KeyEdits) {
+        ok = SetKeyEditsInCopy(device);
+        memoryRefused = !ok;
     } else if (reset || operation == MouseOp::ImportImage || operation == MouseOp::RestoreBackup) {
         if (reset) SetFilePath(DefaultConfigurationPath(d.variant, reset));
         ConfigurationImage file;
@@ -126,8 +130,13 @@ void HeronFamilyPage::Write(const halvoren::DeviceOperation& requested, int argu
     const bool replacesEverything = reset || operation == MouseOp::ImportImage || operation == MouseOp::RestoreBackup;
     if (reachedDevice)
         AfterWrite(ok, [&] {
-            if (copyRefused) {
-                ReadCopy(device);
+            if (copyRefused) ReadCopy(device);
+            if (memoryRefused) {
+                device.ReadKeyTable(0);
+                device.ReadKeyTable(1);
+                device.ReadMacroSlots();
+            }
+            if (copyRefused || memoryRefused) {
                 fullRefreshDue_ = true;
                 readBackDue_ = true;
             }
@@ -263,14 +272,6 @@ bool HeronFamilyPage::SetInCopy(HeronFamilyDevice& device, MouseOp operation) {
     case MouseOp::PressTypes: return device.SetPressTypes();
     default: return false;
     }
-}
-
-void HeronFamilyPage::ShowCopy() {
-    HeronFamilyDevice device = Device();
-    ReadCopy(device);
-    MousePage::Refresh();
-    RefreshHeronControls();
-    if (FireKeyPage* fire = FireEditor(); fire && fire->CurrentPreset() >= 0) fire->Load(fire->CurrentPreset());
 }
 
 void HeronFamilyPage::ReadCopy(HeronFamilyDevice& device) {

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <atomic>
+#include <deque>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -62,10 +64,8 @@ private:
     void RunCheck();          // the check thread
     void OnCheckedStage(int stage);
     void MarkPending(bool pending);
-    // After a setter the library refused: the state (ReadCopy, any thread that holds the
-    // library) and the controls (ShowCopy, UI thread) show what the copy holds.
+    // Worker, after a setter the library refused: the state shows what the copy holds.
     void ReadCopy(HeronFamilyDevice& device);
-    void ShowCopy();
     // Worker: a change the user made on the page goes into the library's copy; false when
     // the library refused it, or the operation is no change of the copy.
     bool SetInCopy(HeronFamilyDevice& device, MouseOp operation);
@@ -73,16 +73,25 @@ private:
     bool SetFireSavesInCopy(HeronFamilyDevice& device);
     bool OnFireEdit(const std::string& name, ui::CControlUI* sender);
     // The key dialog of a key button (0-based): a confirmed function goes into the
-    // library's copy at once and waits there for the write, like every other change.
+    // library's copy in a device job and waits there for the write, like every other change.
     void OpenHeronKeyEdit(int keyIndex);
+    // Worker: the queued key changes into the copy; false when the library refused one.
+    bool SetKeyEditsInCopy(HeronFamilyDevice& device);
     void RefreshHeronControls();
-    // The key's bytes for a chosen macro: its slot when the mouse keeps it, else a new slot
-    // in the macro memory; nothing (and the user is told) when it does not fit.
-    std::optional<halvoren::KeyAssignment> PlaceChosenMacro(const halvoren::MacroRecord& macro);
-    // Runs a change to the device macro the mouse knows by deviceName once no job runs.
+    // Worker: the key's bytes for a chosen macro: its slot when the mouse keeps it, else a
+    // new slot in the macro memory; nothing (and the user is told) when it does not fit.
+    std::optional<halvoren::KeyAssignment> PlaceChosenMacro(HeronFamilyDevice& device, const KeyEditJob::Macro& macro);
+    // Asks for a change to the device macro the mouse knows by deviceName, run in a device job.
     void FollowDeviceMacro(std::u16string deviceName, std::function<MacroSlotResult(HeronFamilyDevice&, int address)> change);
-    // After a change to the macro memory: pending, the lists linked again, the key labels.
-    void ShowMacroChange(MacroSlotResult result);
+    // Worker: the asked changes to the macro memory, in order; false when the library
+    // refused one (memoryRefused then: the key tables and the macros are read from the copy).
+    bool FollowMacrosInCopy(HeronFamilyDevice& device, bool& memoryRefused);
+    struct MacroFollow {
+        std::u16string deviceName;
+        std::function<MacroSlotResult(HeronFamilyDevice&, int address)> change;
+    };
+    std::mutex macroFollowsMutex_;
+    std::deque<MacroFollow> macroFollows_; // under macroFollowsMutex_
     // The user agrees to lose the changes not written yet (or there are none).
     bool MayDropPending();
     // A report while changes wait in the copy asks whether to drop them.

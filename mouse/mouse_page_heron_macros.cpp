@@ -1,7 +1,6 @@
 // The Heron family's page as host of its macro editor: a macro the mouse keeps follows the
-// editor's rename, delete and step changes in the library's copy of the macro memory, and
-// the mouse gets them on the write button with the page's other changes.
-#include "app/main_frame.h"
+// editor's rename, delete and step changes in the library's copy of the macro memory (in a
+// device job), and the mouse gets them on the write button with the page's other changes.
 #include "mouse/mouse_page_heron.h"
 
 namespace mouse {
@@ -32,37 +31,40 @@ void HeronFamilyPage::UpdateOnDevice(const halvoren::MacroRecord& changed) {
 
 void HeronFamilyPage::FollowDeviceMacro(std::u16string deviceName,
                                         std::function<MacroSlotResult(HeronFamilyDevice&, int address)> change) {
-    if (!owner_) return;
-    // A job may be reading the mouse into the state now: the change waits for its end, and
-    // finds its macro by name then (a delete before it may have moved the slot).
-    owner_->WhenIdle(this, [this, deviceName = std::move(deviceName), change = std::move(change)] {
-        if (connected != 1) return;
-        const int address = DeviceMacroIdForName(State(), deviceName);
-        if (address == -1) return; // no longer on the mouse
-        HeronFamilyDevice device = Device();
-        ShowMacroChange(change(device, address));
-    });
+    // The copy follows in a device job, like every call into the library; a job before it
+    // may move the slot, so the change finds its macro by name when it runs.
+    {
+        std::lock_guard lock(macroFollowsMutex_);
+        macroFollows_.push_back({std::move(deviceName), std::move(change)});
+    }
+    RequestWrite(MouseOp::MacroSync);
 }
 
-void HeronFamilyPage::ShowMacroChange(MacroSlotResult result) {
-    if (result == MacroSlotResult::NoRoom || result == MacroSlotResult::TooLong) {
-        // Nothing changed: the mouse keeps the macro as it was.
-        Tell(result == MacroSlotResult::TooLong ? "macro.too_long_for_mouse" : "macro.heron_no_room");
-        return;
+bool HeronFamilyPage::FollowMacrosInCopy(HeronFamilyDevice& device, bool& memoryRefused) {
+    std::deque<MacroFollow> follows;
+    {
+        std::lock_guard lock(macroFollowsMutex_);
+        follows.swap(macroFollows_);
     }
-    MarkPending(true);
-    if (result == MacroSlotResult::Refused) {
-        // Part of the change may have reached the copy: show what it holds.
-        AfterWrite(false, [this] {
-            HeronFamilyDevice device = Device();
-            device.ReadKeyTable(0);
-            device.ReadKeyTable(1);
-            device.ReadMacroSlots();
-        });
+    bool ok = true;
+    for (const MacroFollow& follow : follows) {
+        if (connected != 1) break;
+        const int address = DeviceMacroIdForName(State(), follow.deviceName);
+        if (address == -1) continue; // no longer on the mouse
+        const MacroSlotResult result = follow.change(device, address);
+        if (result == MacroSlotResult::NoRoom || result == MacroSlotResult::TooLong) {
+            // Nothing changed: the mouse keeps the macro as it was.
+            TellAfterJob(result == MacroSlotResult::TooLong ? "macro.too_long_for_mouse" : "macro.heron_no_room");
+            continue;
+        }
+        pending_ = true;
+        if (result == MacroSlotResult::Refused) {
+            // Part of the change may have reached the copy: the page shows what it holds.
+            memoryRefused = true;
+            ok = false;
+        }
     }
-    TakeDeviceMacroNames();
-    ShowKeyLabels();
-    if (owner_) owner_->ShowDeviceStatus();
+    return ok;
 }
 
 } // namespace mouse

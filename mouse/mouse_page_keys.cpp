@@ -86,11 +86,22 @@ void MousePage::OpenKeyEdit(int keyIndex) {
         LinkByUser(choice->macro->name); // the job stores it when the mouse lacks it
     }
     if (choice->ledSwitch) job.ledSwitch = *choice->ledSwitch;
+    QueueKeyEdit(std::move(job));
+}
+
+void MousePage::QueueKeyEdit(KeyEditJob edit) {
     {
         std::lock_guard lock(jobInputsMutex_);
-        keyEdits_.push_back(std::move(job));
+        keyEdits_.push_back(std::move(edit));
     }
     StartKeyEdits();
+}
+
+std::deque<KeyEditJob> MousePage::TakeKeyEdits() {
+    std::deque<KeyEditJob> edits;
+    std::lock_guard lock(jobInputsMutex_);
+    edits.swap(keyEdits_);
+    return edits;
 }
 
 void MousePage::RewriteFireKeys(int preset, bool keepLeft) {
@@ -122,13 +133,8 @@ void MousePage::StartKeyEdits() {
 }
 
 bool MousePage::RunKeyEdits(TernFamilyDevice& device) {
-    std::deque<KeyEditJob> edits;
-    {
-        std::lock_guard lock(jobInputsMutex_);
-        edits.swap(keyEdits_);
-    }
     bool ok = true;
-    for (const KeyEditJob& e : edits) ok = RunKeyEdit(device, state_, e) && ok;
+    for (const KeyEditJob& e : TakeKeyEdits()) ok = RunKeyEdit(device, state_, e) && ok;
     return ok;
 }
 

@@ -98,6 +98,8 @@ public:
             ui::headless::Pump();
         });
         Click("profile_key" + Suffix(v) + "_" + std::to_string(key));
+        // A macro that does not fit is told once the job that tried it has ended.
+        EXPECT_TRUE(Settle());
         ui::headless::SetModalScript({});
     }
     // What the mouse holds after the write button.
@@ -283,8 +285,10 @@ TEST_F(HeronMacroPageTest, TheEditorsChangesRewriteTheSlot) {
     // Three steps more: B moves three bytes on.
     halvoren::MacroRecord changed = Macros(v)[0];
     changed.data = Stream(v, 1, 5);
-    EXPECT_EQ(CallsOf([&] { page->UpdateOnDevice(changed); }),
-              (Lines{BufferLine(v, 289), BufferLine(v, atB + 3), KeyLine(v, 0, 2, 6, atB + 3)}));
+    // The copy follows in a device job, under the session's lock like every library call.
+    const HeldCalls update = CallsWhileHeldElsewhere([&] { page->UpdateOnDevice(changed); });
+    EXPECT_TRUE(update.held.empty()) << "the library waits for the other program: " << update.held.front();
+    EXPECT_EQ(update.after, (Lines{BufferLine(v, 289), BufferLine(v, atB + 3), KeyLine(v, 0, 2, 6, atB + 3)}));
 
     const mouse::MouseDeviceState fresh = Committed(v);
     EXPECT_EQ(fresh.macros, (std::vector<mouse::DeviceMacro>{{u"Alpha", changed.data, 289}, {u"B", b, atB + 3}}));

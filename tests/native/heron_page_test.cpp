@@ -38,6 +38,28 @@ public:
         frame->GetPaintManager().SendNotify(edit, ui::notify::TextChanged);
     }
     bool PendingShown(const std::string& suffix) { return Control("pending_changes_" + suffix)->IsVisible(); }
+    // Chooses item `item` of a list in a tab of the key dialog of key `key` (1-based); the
+    // dialog shows the key's function as the button does. The windows that showed go to
+    // `shown`.
+    void EditKey(int key, const char* tab, const char* list, int item, std::vector<std::string>* shown = nullptr) {
+        ui::headless::SetModalScript([&](ui::CWindowWnd& w) {
+            ui::headless::Pump();
+            if (shown) shown->emplace_back(w.GetWindowClassName());
+            if (auto* d = dynamic_cast<halvoren::KeyEditDialog*>(&w)) {
+                EXPECT_EQ(d->Find("current_value")->GetText(), Control("profile_key_Heron_" + std::to_string(key))->GetText());
+                ASSERT_TRUE(dynamic_cast<ui::CButtonUI*>(d->Find(tab))->Activate());
+                auto* l = dynamic_cast<ui::CListUI*>(d->Find(list));
+                ASSERT_NE(l, nullptr);
+                l->SelectItem(item);
+                ASSERT_TRUE(dynamic_cast<ui::CButtonUI*>(d->Find("btn_ok"))->Activate());
+            } else {
+                w.Close(1);
+            }
+            ui::headless::Pump();
+        });
+        Click("profile_key_Heron_" + std::to_string(key));
+        ui::headless::SetModalScript({});
+    }
     static bool Has(const Lines& lines, const std::string& prefix) {
         for (const auto& l : lines)
             if (l.rfind(prefix, 0) == 0) return true;
@@ -81,49 +103,33 @@ TEST_F(HeronPageTest, ChangesWaitInTheCopyUntilTheWriteButton) {
 // A change goes into the library's copy as a device job: on the worker, under the session's
 // device lock, never on the window's thread beside another program's use of the devices.
 TEST_F(HeronPageTest, AChangeReachesTheCopyOnlyUnderTheSessionLock) {
-    StartTrace();
-    {
-        const platform::DeviceJobLock tool = platform::DeviceJobLock::TryHold(); // the command-line tool
-        ASSERT_TRUE(tool.Held());
-        Select("result_LED_mode_random_sport_Heron");
-        for (int i = 0; i < 25; ++i) {
-            ui::headless::Pump();
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        EXPECT_FALSE(Has(TakeTrace(), "Device_Set_MCULED_Current_Mode_Heron")) << "the library waits for the other program";
-        EXPECT_TRUE(PendingShown("Heron")) << "the change shows as waiting at once";
-        StartTrace(); // before the lock goes: the worker runs the moment it does
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::string call;
+    } cases[] = {
+        {"a lighting mode", [&] { Select("result_LED_mode_random_sport_Heron"); }, "Device_Set_MCULED_Current_Mode_Heron(4) -> 0"},
+        {"a key dialog's choice", [&] { EditKey(3, "multimedia_setting", "result_multimedia_value", 5); },
+         "Device_Set_Pro_File_Data_Heron(0,2,3,0,233) -> 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HeldCalls calls = CallsWhileHeldElsewhere([&] {
+            c.change();
+            EXPECT_TRUE(PendingShown("Heron")) << "the change shows as waiting at once";
+        });
+        EXPECT_TRUE(calls.held.empty()) << "the library waits for the other program: " << calls.held.front();
+        EXPECT_TRUE(Has(calls.after, c.call));
+        EXPECT_TRUE(page->ChangesPending());
+        EXPECT_TRUE(PendingShown("Heron"));
     }
-    ASSERT_TRUE(Settle());
-    EXPECT_TRUE(Has(TakeTrace(), "Device_Set_MCULED_Current_Mode_Heron(4) -> 0"));
-    EXPECT_TRUE(page->ChangesPending());
 }
 
 // A key button opens the Heron's key dialog; the confirmed function goes into the copy with
 // the key setter (three bytes) and waits for the write like every other change.
 TEST_F(HeronPageTest, AKeyDialogChoiceWaitsInTheCopyUntilTheWrite) {
     std::vector<std::string> shown;
-    // The dialog shows the key's function.
-    auto editKey = [&](int key, const char* tab, const char* list, int item) {
-        ui::headless::SetModalScript([&](ui::CWindowWnd& w) {
-            ui::headless::Pump();
-            if (auto* d = dynamic_cast<halvoren::KeyEditDialog*>(&w)) {
-                shown.emplace_back(w.GetWindowClassName());
-                EXPECT_EQ(d->Find("current_value")->GetText(), Control("profile_key_Heron_" + std::to_string(key))->GetText());
-                ASSERT_TRUE(dynamic_cast<ui::CButtonUI*>(d->Find(tab))->Activate());
-                auto* l = dynamic_cast<ui::CListUI*>(d->Find(list));
-                ASSERT_NE(l, nullptr);
-                l->SelectItem(item);
-                ASSERT_TRUE(dynamic_cast<ui::CButtonUI*>(d->Find("btn_ok"))->Activate());
-            } else {
-                shown.emplace_back(w.GetWindowClassName());
-                w.Close(1);
-            }
-            ui::headless::Pump();
-        });
-        Click("profile_key_Heron_" + std::to_string(key));
-        ui::headless::SetModalScript({});
-    };
+    auto editKey = [&](int key, const char* tab, const char* list, int item) { EditKey(key, tab, list, item, &shown); };
     const Bytes before = Flash(Variant::Heron);
     Lines calls = CallsOf([&] { editKey(3, "multimedia_setting", "result_multimedia_value", 5); }); // volume up
     EXPECT_EQ(shown, std::vector<std::string>{"KeyEdit_Heron"});

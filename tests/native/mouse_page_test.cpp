@@ -301,6 +301,39 @@ TEST_F(TernPageTest, ButtonSwitchesRewriteTheirSlotsAndEveryKindFourteenSlot) {
     EXPECT_TRUE(off.empty() || off[0].rfind("Devcie_Set_Macro_Key_Tern(1,6,14,7,0,", 0) == 0) << (off.empty() ? "" : off[0]);
 }
 
+// Writes the page makes without a setting of their own (a button's switch, the first
+// profile back after the mouse reported one the page cannot show) are device jobs too: on
+// the worker, under the session's device lock, never beside another program's use.
+TEST_F(TernPageTest, SwitchAndReportedProfileWritesWaitForTheSessionLock) {
+    mouse::MouseDeviceState& s = State();
+    Select("result_middle_Button_On_Off_Tern", false);
+    for (int t = 0; t < 2; ++t)
+        for (mouse::KeySlot& slot : s.keyTables[t]) slot = {2, 4, 0, 0, slot.keyIndex};
+    s.keyTables[0][0] = {1, 4, 0, 0, 0}; // the middle button
+    Control("result_middle_Button_On_Off_Tern")->SetUserData("3-5");
+    struct Case {
+        const char* what;
+        std::function<void()> action;
+        std::string call;
+    } cases[] = {
+        {"a button switch", [&] { Select("result_middle_Button_On_Off_Tern", true); }, "Devcie_Set_Macro_Key_Tern(1,1,1,4,0,3) -> 0"},
+        {"a reported third profile",
+         [&] {
+             std::string error;
+             ASSERT_TRUE(control_->press(devsim::Variant::tern, "profile", 3, error)) << error;
+             for (int i = 0; i < 200 && frame->GetPaintManager().PendingNotifications() == 0; ++i)
+                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
+         },
+         "Devcie_Set_Key_Mode_Tern(0) -> 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const HeldCalls calls = CallsWhileHeldElsewhere(c.action);
+        EXPECT_TRUE(calls.held.empty()) << "the write waits for the other program: " << calls.held.front();
+        EXPECT_EQ(Without(calls.after, "InitMCUDevice"), Lines{c.call});
+    }
+}
+
 TEST_F(TernPageTest, AReportedThirdProfileBecomesTheFirstAndIsWrittenBack) {
     std::string error;
     const Lines calls = CallsOf([&] {

@@ -14,6 +14,7 @@
 #include "mouse/mouse_page_tern.h"
 #include "mouse/pointer_settings.h"
 #include "mouse_test_support.h"
+#include "platform/device_job_lock.h"
 #include "platform/native/file_dialog_native.h"
 #include "platform/native/shell_open_native.h"
 #include "ui/core/button.h"
@@ -79,6 +80,29 @@ public:
         action();
         EXPECT_TRUE(Settle());
         return TakeTrace();
+    }
+    // What the devices were sent while another program (the command-line tool) held them
+    // during the action and a little after, and what they were sent once it let go.
+    struct HeldCalls {
+        Lines held, after;
+    };
+    HeldCalls CallsWhileHeldElsewhere(const std::function<void()>& action) {
+        HeldCalls calls;
+        StartTrace();
+        {
+            const platform::DeviceJobLock tool = platform::DeviceJobLock::TryHold();
+            EXPECT_TRUE(tool.Held());
+            action();
+            for (int i = 0; i < 25; ++i) {
+                ui::headless::Pump();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+            calls.held = TakeTrace();
+            StartTrace(); // before the lock goes: the worker runs the moment it does
+        }
+        EXPECT_TRUE(Settle());
+        calls.after = TakeTrace();
+        return calls;
     }
     template <class T = ui::CControlUI>
     T* Control(const std::string& name) {
