@@ -1,8 +1,8 @@
 #include "app/games_view.h"
 
-#include "app/list_choice_window.h"
+#include "pages/list_choice_window.h"
 #include "app/main_frame.h"
-#include "app/warrning_message.h"
+#include "pages/warrning_message.h"
 #include "platform/autostart.h"
 #include "platform/file_dialog.h"
 #include "platform/foreground.h"

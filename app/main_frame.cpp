@@ -3,14 +3,15 @@
 #include <cstring>
 #include <utility>
 
+#include "app/device_page_factory.h"
 #include "app/games_view.h"
 #include "app/read_progress.h"
-#include "halvoren_version.h"
-#include "app/shell_state.h"
 #include "app/tray_presence.h"
-#include "app/warrning_message.h"
-#include "mouse/pointer_settings.h"
 #include "games/games_file.h"
+#include "halvoren_version.h"
+#include "mouse/pointer_settings.h"
+#include "pages/shell_state.h"
+#include "pages/warrning_message.h"
 #include "platform/device_job_lock.h"
 #include "platform/foreground.h"
 #include "platform/process.h"
@@ -247,7 +248,7 @@ void MainFrame::RequestRead(Variant variant) { RequestJob(InfoOf(variant).index,
 void MainFrame::DeviceChangedElsewhere(Variant variant) {
     // Ahead of everything that waits: a write that waits must not send what the page held
     // before the other program's change over it.
-    const DeviceJob read{InfoOf(variant).index, Routine::ReadAll};
+    const DeviceJob read{InfoOf(variant).index, Routine::ReadAll, {}, 0};
     if (!IsBusy() && due_.empty() && !closeDue_) {
         StartJob(read);
         return;
@@ -323,7 +324,7 @@ bool MainFrame::AwaitingRestartReport() const {
 void MainFrame::RunDueWork() {
     while (!IsBusy() && !closeDue_) {
         if (std::exchange(removalDue_, false)) {
-            StartJob({0, Routine::Removal});
+            StartJob({0, Routine::Removal, {}, 0});
         } else if (!due_.empty()) {
             DueWork work = std::move(due_.front());
             due_.pop_front();
@@ -331,7 +332,7 @@ void MainFrame::RunDueWork() {
             else work.run();
         } else if (arrivalDue_ && !AwaitingRestartReport()) {
             arrivalDue_ = false;
-            StartJob({0, Routine::Arrival});
+            StartJob({0, Routine::Arrival, {}, 0});
         } else {
             break;
         }

@@ -10,8 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "app/device_page.h"
 #include "app/device_worker.h"
+#include "pages/device_host.h"
+#include "pages/device_page.h"
 #include "app/language.h"
 #include "device/device_operation.h"
 #include "games/profile_switcher.h"
@@ -23,7 +24,7 @@ class ReadProgress;
 class GamesView;
 class TrayPresence;
 
-class MainFrame : public ui::WindowImplBase {
+class MainFrame : public ui::WindowImplBase, public DeviceHost {
 public:
     // startHidden: the window starts hidden in the notification area (started with --tray).
     explicit MainFrame(bool startHidden = false);
@@ -40,41 +41,22 @@ public:
 
     // Pages in slot order Wren, Heron, Heron_Driver, Tern, Plover, Avocet (null if absent).
     DevicePage* Page(Variant v) const { return pages_[SlotOf(v)]; }
+
+    // --- what the pages ask of the main window ---
+    ui::WindowImplBase& Window() override { return *this; }
     // A device job runs (a worker reads or writes, or handles a device event), or its
     // pages have not yet shown its outcome.
-    bool IsBusy() const { return job_ != 0 || settling_; }
+    bool IsBusy() const override { return job_ != 0 || settling_; }
+    using DeviceHost::RequestJob;
+    void RequestJob(const DeviceJob& job) override;
+    void WhenIdle(DevicePage* page, std::function<void()> work) override;
+    void RequestRead(Variant variant) override;
+    void ShowDeviceStatus() override;
+    void ForgetPage(DevicePage* page) override;
 
-    // What a device job does with its pages, on the worker:
-    // ReadAll: connect-and-read (behind the progress window);
-    // Write: the page's write operation (behind the progress window);
-    // SwitchProfile: a per-game profile switch (argument: the profile from 0);
-    // Arrival: connect-and-read of the pages whose device is not there (or comes back
-    //   from a restart); Removal: a presence probe of the connected pages.
-    enum class Routine { ReadAll, Write, SwitchProfile, Arrival, Removal };
-    struct DeviceJob {
-        int variantIndex = 0; // 0: every device, 1..6: one
-        Routine routine = Routine::ReadAll;
-        DeviceOperation operation;
-        int argument = 0; // what the operation writes besides the state (a stage)
-        bool operator==(const DeviceJob&) const = default;
-    };
-    // Asks for a device job. There is only ever one job: one asked for while another runs
-    // (or while others wait) waits its turn, and one the same as a job that already waits
-    // is not added twice (the waiting one sends the page's state as it is when it runs).
-    // Nothing asked for is dropped, except with its page or when the window closes.
-    void RequestJob(const DeviceJob& job);
-    void RequestJob(int variantIndex, Routine routine, DeviceOperation operation = {}, int argument = 0) {
-        RequestJob(DeviceJob{variantIndex, routine, operation, argument});
-    }
     // A job for this device waits behind the running one.
     bool JobWaits(Variant v) const;
 
-    // Runs the work now when no device job runs, else when the running job has ended (in
-    // the order asked). Work of a page that goes away is dropped with it.
-    void WhenIdle(DevicePage* page, std::function<void()> work);
-    // Reads one variant's device again (read-all routine for that variant), now or after
-    // the running job.
-    void RequestRead(Variant variant);
     // Another program (the command-line tool) changed what this device holds: it is read
     // again before the page writes anything to it.
     void DeviceChangedElsewhere(Variant variant);
@@ -89,12 +71,6 @@ public:
     // Closes the window, or hides it and closes it when the running device job ends. While
     // per-game profiles are on, the window goes to the notification area instead.
     void CloseWhenIdle();
-    // A page that goes away leaves its slot.
-    void ForgetPage(DevicePage* page);
-
-    // The line under the device selector: whether the shown device answers, or refused
-    // the last change.
-    void ShowDeviceStatus();
 
     // How long a device that restarts after a write may take to come back (by its report
     // or as an arrival) before its page reads it again, which shows it gone if it is.

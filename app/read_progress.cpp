@@ -1,7 +1,7 @@
 #include "app/read_progress.h"
 
 #include "device/device_variant.h"
-#include "app/warrning_message.h"
+#include "pages/warrning_message.h"
 
 namespace halvoren {
 

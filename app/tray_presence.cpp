@@ -2,7 +2,7 @@
 
 #include "app/main_frame.h"
 #include "app/user_settings.h"
-#include "app/warrning_message.h"
+#include "pages/warrning_message.h"
 #include "platform/process.h"
 #include "ui/core/markup.h"
 #include "ui/core/menu.h"

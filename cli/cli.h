@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "app/device_backups.h"
+#include "device/device_backups.h"
 #include "device/device_variant.h"
 #include "mouse/configuration_image.h"
 

@@ -1,6 +1,6 @@
 #include "cli/program_devices.h"
 
-#include "app/shell_state.h"
+#include "pages/shell_state.h"
 #include "keyboard/keyboard_device.h"
 #include "keyboard/keyboard_state.h"
 #include "mouse/heron_family_device.h"

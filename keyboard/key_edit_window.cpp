@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "app/warrning_message.h"
+#include "pages/warrning_message.h"
 #include "keyboard/keyboard_key_dialog.h"
 #include "keys/key_names.h"
 #include "keys/media_keys.h"

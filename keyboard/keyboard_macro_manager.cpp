@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "app/shell_state.h"
-#include "app/warrning_message.h"
+#include "pages/shell_state.h"
+#include "pages/warrning_message.h"
 #include "macro/macro_editor_host.h"
 #include "macro/macro_file_page.h"
 #include "macro/macro_store.h"

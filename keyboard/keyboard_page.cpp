@@ -5,7 +5,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "app/main_frame.h"
 #include "keyboard/key_assignment_rules.h"
 #include "keyboard/keyboard_key_dialog.h"
 #include "keyboard/keyboard_macro_manager.h"
@@ -52,7 +51,7 @@ std::string KeyPicture(const KeyboardKey& key) {
     return changed ? "Image\\key_change.png" : "Image\\key_normal.png";
 }
 
-CDialogKeySetting::CDialogKeySetting(halvoren::MainFrame* owner)
+CDialogKeySetting::CDialogKeySetting(halvoren::DeviceHost* owner)
     : DevicePage(owner, halvoren::Variant::Wren), state_(KeyboardStateOf()) {
     Build();
 }
@@ -62,7 +61,7 @@ ui::CControlUI* CDialogKeySetting::Find(const std::string& name) const {
 }
 
 void CDialogKeySetting::Build() {
-    ui::CPaintManagerUI* pm = owner_ ? &owner_->GetPaintManager() : nullptr;
+    ui::CPaintManagerUI* pm = owner_ ? &owner_->Window().GetPaintManager() : nullptr;
     ui::CDialogBuilder builder;
     if (ui::CControlUI* content = builder.Create(kSkinFile, nullptr, pm)) Add(content);
     for (const std::string& error : builder.Errors()) ui::DebugLog(error);
@@ -172,7 +171,7 @@ bool CDialogKeySetting::OnClick(const std::string& name) {
     } else if (upper == "FN_SETTING") {
         OpenKeyDialog(FnEntryName(1), true);
     } else if (upper == "MACRO_MANAGER") {
-        OpenKeyboardMacroManager(owner_ ? owner_->GetHWND() : nullptr, state_);
+        OpenKeyboardMacroManager(OwnerHandle(), state_);
     } else if (upper == "WRITE_DATA_WREN") {
         if (!owner_) return true;
         // Keys that play a library macro send it as the macro manager left it.
@@ -180,7 +179,7 @@ bool CDialogKeySetting::OnClick(const std::string& name) {
         RefreshKeys();
         // The worker takes the state as it is now: no change may slip in while it writes.
         if (ui::CControlUI* area = Find(std::string(Info().deviceArea))) area->SetInputHeld(true);
-        owner_->GetPaintManager().SendNotify(nullptr, Info().writeNotify, 0, halvoren::CodeOf(halvoren::KeyboardOp::WriteSettings), true);
+        owner_->Window().GetPaintManager().SendNotify(nullptr, Info().writeNotify, 0, halvoren::CodeOf(halvoren::KeyboardOp::WriteSettings), true);
     } else if (upper == "RESET_DATA_WREN") {
         LoadImageFrom(DefaultImagePath(), {halvoren::BackupReason::KeyboardDefaults, ""});
     } else if (upper == "RESTORE_BACKUP_WREN") {
@@ -188,7 +187,7 @@ bool CDialogKeySetting::OnClick(const std::string& name) {
     } else if (upper == "SAVE_DATA_WREN") {
         SaveImageAs();
     } else if (upper == "IMPORT_DATA_WREN") {
-        const std::string path = platform::AskOpenFile(owner_ ? owner_->GetHWND() : nullptr);
+        const std::string path = platform::AskOpenFile(OwnerHandle());
         if (!path.empty()) LoadImageFrom(path, {halvoren::BackupReason::KeyboardImage, ui::FileNameOf(path)});
     } else {
         return false;
@@ -197,7 +196,7 @@ bool CDialogKeySetting::OnClick(const std::string& name) {
 }
 
 void CDialogKeySetting::OpenKeyDialog(const std::string& keyName, bool fnLayer) {
-    if (!RunKeyboardKeyDialog(owner_ ? owner_->GetHWND() : nullptr, state_, keyName, fnLayer)) return;
+    if (!RunKeyboardKeyDialog(OwnerHandle(), state_, keyName, fnLayer)) return;
     // The dialog renumbers every key's combination and macro codes: show them all again.
     RefreshKeys();
 }

@@ -15,8 +15,8 @@
 #include <mutex>
 #include <string>
 
-#include "app/device_backups.h"
-#include "app/device_page.h"
+#include "device/device_backups.h"
+#include "pages/device_page.h"
 #include "keyboard/keyboard_device.h"
 #include "keyboard/keyboard_state.h"
 
@@ -27,7 +27,7 @@ std::string KeyPicture(const KeyboardKey& key);
 
 class CDialogKeySetting : public halvoren::DevicePage {
 public:
-    explicit CDialogKeySetting(halvoren::MainFrame* owner);
+    explicit CDialogKeySetting(halvoren::DeviceHost* owner);
 
     // What the write notification and the page's own image jobs ask of the worker.
 

@@ -2,9 +2,8 @@
 // worker), and the configuration image transfers.
 #include <utility>
 
-#include "app/backup_restore_window.h"
-#include "app/main_frame.h"
-#include "app/warrning_message.h"
+#include "pages/backup_restore_window.h"
+#include "pages/warrning_message.h"
 #include "keyboard/keyboard_page.h"
 #include "platform/file_dialog.h"
 #include "ui/core/debug_log.h"
@@ -127,7 +126,7 @@ void CDialogKeySetting::LoadImageFrom(const std::string& path, const halvoren::B
 
 void CDialogKeySetting::RestoreBackup() {
     if (imageJob_ != ImageJob::None) return;
-    const auto chosen = halvoren::BackupRestoreWindow::ChooseImage(owner_, Info().variant, kImageSize);
+    const auto chosen = halvoren::BackupRestoreWindow::ChooseImage(OwnerWindow(), Info().variant, kImageSize);
     if (!chosen) return;
     {
         std::lock_guard lock(jobMutex_);
@@ -139,7 +138,7 @@ void CDialogKeySetting::RestoreBackup() {
 }
 
 void CDialogKeySetting::SaveImageAs() {
-    const std::string path = platform::AskSaveFile(owner_ ? owner_->GetHWND() : nullptr);
+    const std::string path = platform::AskSaveFile(OwnerHandle());
     if (path.empty()) return;
     {
         std::lock_guard lock(jobMutex_);
@@ -164,7 +163,7 @@ void CDialogKeySetting::StartImageJob(KeyboardOp operation) {
     // Never dropped like a second write: the transfer waits for a running job to end.
     const int index = Info().index;
     owner_->WhenIdle(this, [this, index, operation] {
-        owner_->RequestJob(index, halvoren::MainFrame::Routine::Write, operation);
+        owner_->RequestJob(index, halvoren::DeviceHost::Routine::Write, operation);
     });
 }
 
@@ -184,7 +183,7 @@ void CDialogKeySetting::FinishImageJob() {
     }
     if (!message.empty()) Tell(message);
     if (ask && owner_ &&
-        halvoren::WarrningMessage::Show(owner_, ui::CResourceManager::Instance().Resolve("backup.failed_ask"))) {
+        halvoren::WarrningMessage::Show(OwnerWindow(), ui::CResourceManager::Instance().Resolve("backup.failed_ask"))) {
         {
             std::lock_guard lock(jobMutex_);
             overwriteAgreed_ = true;
@@ -197,7 +196,7 @@ void CDialogKeySetting::Tell(const std::string& textId, const std::string& detai
     std::string text = ui::CResourceManager::Instance().Resolve(textId);
     if (!detail.empty()) text.append("\n").append(detail);
     ui::DebugLog("keyboard: " + text);
-    if (owner_) halvoren::WarrningMessage::Show(owner_, text);
+    if (owner_) halvoren::WarrningMessage::Show(OwnerWindow(), text);
 }
 
 } // namespace keyboard

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/device_backups.h"
+#include "device/device_backups.h"
 #include "platform/process.h"
 #include "ui/core/debug_log.h"
 #include "ui/core/file_util.h"

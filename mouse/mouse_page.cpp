@@ -5,8 +5,7 @@
 #include <map>
 #include <mutex>
 
-#include "app/main_frame.h"
-#include "app/shell_state.h"
+#include "pages/shell_state.h"
 #include "mouse/fire_key_page.h"
 #include "ui/core/builder.h"
 #include "ui/core/debug_log.h"
@@ -30,7 +29,7 @@ void IndexControls(ui::CControlUI* control, std::map<std::string, ui::CControlUI
 
 } // namespace
 
-MousePage::MousePage(halvoren::MainFrame* owner, const MousePageDescription& description)
+MousePage::MousePage(halvoren::DeviceHost* owner, const MousePageDescription& description)
     : DevicePage(owner, description.variant), d_(description), state_(MouseState(description.variant)),
       suffix_(TraitsOf(description.variant).name) {
     Build();
@@ -65,7 +64,7 @@ void MousePage::PostToPage(halvoren::Variant variant, std::string_view typeWord,
     std::lock_guard lock(g_pagesMutex);
     auto it = g_pages.find(variant);
     if (it == g_pages.end() || !it->second->owner_) return;
-    it->second->owner_->GetPaintManager().SendNotify(nullptr, it->second->OwnType(typeWord), w, l, true);
+    it->second->owner_->Window().GetPaintManager().SendNotify(nullptr, it->second->OwnType(typeWord), w, l, true);
 }
 
 std::string MousePage::OwnType(std::string_view typeWord) const {
@@ -94,7 +93,7 @@ ui::CControlUI* MousePage::Find(std::string_view pattern, int n) const {
 }
 
 void MousePage::Build() {
-    ui::CPaintManagerUI* pm = owner_ ? &owner_->GetPaintManager() : nullptr;
+    ui::CPaintManagerUI* pm = owner_ ? &owner_->Window().GetPaintManager() : nullptr;
     ui::CDialogBuilder builder;
     if (ui::CControlUI* content = builder.Create(d_.skinFile, this, pm)) Add(content);
     for (const std::string& error : builder.Errors()) ui::DebugLog(error);
@@ -127,7 +126,7 @@ void MousePage::Build() {
 void MousePage::RequestWrite(MouseOp operation, int argument) {
     if (operation == MouseOp::Stages && argument < 1) argument = pendingStage_;
     if (owner_)
-        owner_->GetPaintManager().SendNotify(nullptr, Info().writeNotify, static_cast<ui::WParam>(static_cast<std::intptr_t>(argument)),
+        owner_->Window().GetPaintManager().SendNotify(nullptr, Info().writeNotify, static_cast<ui::WParam>(static_cast<std::intptr_t>(argument)),
                                              halvoren::CodeOf(operation), true);
 }
 

@@ -22,8 +22,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/device_backups.h"
-#include "app/device_page.h"
+#include "device/device_backups.h"
+#include "pages/device_page.h"
 #include "keys/key_edit_dialog.h"
 #include "macro/macro_editor_host.h"
 #include "lighting/strip_editor.h"
@@ -48,7 +48,7 @@ class FireKeyPage;
 class MousePage : public halvoren::DevicePage, public ui::IDialogBuilderCallback, public halvoren::MacroEditorHost,
                   public FireKeyHost, public lighting::StripEditorHost {
 public:
-    MousePage(halvoren::MainFrame* owner, const MousePageDescription& description);
+    MousePage(halvoren::DeviceHost* owner, const MousePageDescription& description);
     ~MousePage() override;
 
     // --- what the main window runs ---

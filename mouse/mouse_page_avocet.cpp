@@ -2,8 +2,7 @@
 
 #include <charconv>
 
-#include "app/main_frame.h"
-#include "app/shell_state.h"
+#include "pages/shell_state.h"
 #include "mouse/configuration_image.h"
 #include "ui/core/button.h"
 #include "ui/core/debug_log.h"
@@ -42,7 +41,7 @@ int RandomTimeForText(const std::string& text) {
 
 int LedModeOfUserData(const std::string& userData) { return halvoren::SkinInt(userData); }
 
-CDialogMouseAvocetSetting::CDialogMouseAvocetSetting(halvoren::MainFrame* owner) : MousePage(owner, kAvocetPage) {
+CDialogMouseAvocetSetting::CDialogMouseAvocetSetting(halvoren::DeviceHost* owner) : MousePage(owner, kAvocetPage) {
     TakeLedRateFlag();
 }
 
@@ -195,7 +194,7 @@ void CDialogMouseAvocetSetting::OnKeySwitchClicked(int clicked) {
     if (!owner_) return;
     const int index = Info().index;
     owner_->WhenIdle(this, [this, index] {
-        owner_->RequestJob(index, halvoren::MainFrame::Routine::Write, MouseOp::KeySwitchModes);
+        owner_->RequestJob(index, halvoren::DeviceHost::Routine::Write, MouseOp::KeySwitchModes);
     });
 }
 

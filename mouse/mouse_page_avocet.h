@@ -24,7 +24,7 @@ int LedModeOfUserData(const std::string& userData);
 
 class CDialogMouseAvocetSetting : public MousePage {
 public:
-    explicit CDialogMouseAvocetSetting(halvoren::MainFrame* owner);
+    explicit CDialogMouseAvocetSetting(halvoren::DeviceHost* owner);
 
     void Write(const halvoren::DeviceOperation& operation, int argument) override;
 

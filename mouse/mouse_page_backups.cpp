@@ -1,8 +1,7 @@
 // A mouse page's backups: a copy of what the mouse holds is kept before an import, a
 // factory reset or a restore overwrites it, and "Restore a backup…" puts one back.
-#include "app/backup_restore_window.h"
-#include "app/main_frame.h"
-#include "app/warrning_message.h"
+#include "pages/backup_restore_window.h"
+#include "pages/warrning_message.h"
 #include "mouse/mouse_page.h"
 #include "ui/core/debug_log.h"
 #include "ui/core/file_util.h"
@@ -48,14 +47,14 @@ void MousePage::AskToOverwriteWithoutCopy() {
         write.swap(consentWrite_);
     }
     if (!write || !owner_) return;
-    if (!halvoren::WarrningMessage::Show(owner_, ui::CResourceManager::Instance().Resolve("backup.failed_ask"))) return;
+    if (!halvoren::WarrningMessage::Show(OwnerWindow(), ui::CResourceManager::Instance().Resolve("backup.failed_ask"))) return;
     overwriteAgreed_ = true;
     RequestWrite(write->first, write->second);
 }
 
 void MousePage::RestoreBackup() {
     if (jobRunning_) return;
-    auto chosen = halvoren::BackupRestoreWindow::ChooseImage(owner_, d_.variant, state_.traits().imageSize);
+    auto chosen = halvoren::BackupRestoreWindow::ChooseImage(OwnerWindow(), d_.variant, state_.traits().imageSize);
     if (!chosen) return;
     {
         std::lock_guard lock(jobInputsMutex_);

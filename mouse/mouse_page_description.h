@@ -9,7 +9,7 @@
 
 #include "device/device_operation.h"
 #include "device/device_variant.h"
-#include "app/shell_state.h"
+#include "pages/shell_state.h"
 
 namespace mouse {
 

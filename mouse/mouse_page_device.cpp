@@ -1,6 +1,6 @@
 // The mouse page's device side: the full read, the numbered write operations (both on
 // the main window's worker), and the device's own change reports.
-#include "app/shell_state.h"
+#include "pages/shell_state.h"
 #include "mouse/mouse_page.h"
 #include "mouse/pointer_settings.h"
 #include "mouse/tern_strip_writes.h"

@@ -3,9 +3,8 @@
 #include <array>
 #include <charconv>
 
-#include "app/main_frame.h"
-#include "app/shell_state.h"
-#include "app/warrning_message.h"
+#include "pages/shell_state.h"
+#include "pages/warrning_message.h"
 #include "lighting/color_picker.h"
 #include "mouse/mouse_page.h"
 #include "mouse/pointer_section.h"
@@ -155,7 +154,7 @@ bool MousePage::OnSelectChanged(const std::string& name, ui::CControlUI* sender)
         StateChanged(MouseOp::Stages);
         // The strip's effects follow the new stage's colour after the stage write.
         if (!d_.stageColourNotify.empty() && owner_)
-            owner_->GetPaintManager().SendNotify(nullptr, d_.stageColourNotify, 0, 2, true);
+            owner_->Window().GetPaintManager().SendNotify(nullptr, d_.stageColourNotify, 0, 2, true);
     } else if (int r = NumberIn(*this, name, "result_report_rate%d_%s", 1, 4)) {
         if (!selected) return true;
         state_.reportRate = r - 1;
@@ -317,7 +316,7 @@ void MousePage::PickStageColour(int stage) {
     DpiStage& st = state_.stages[stage - 1];
     std::uint32_t colour = 0xFF000000u | static_cast<std::uint32_t>(st.red) << 16 | static_cast<std::uint32_t>(st.green) << 8 |
                            static_cast<std::uint32_t>(st.blue);
-    lighting::ColorPicker picker(owner_ ? owner_->GetHWND() : nullptr);
+    lighting::ColorPicker picker(OwnerHandle());
     if (!picker.Run(colour)) return;
     st.red = (colour >> 16) & 0xFF;
     st.green = (colour >> 8) & 0xFF;
@@ -326,11 +325,11 @@ void MousePage::PickStageColour(int stage) {
     pendingStage_ = stage;
     StateChanged(MouseOp::Stages);
     if (stage == state_.currentStage && state_.stripModel == 1 && !d_.stageColourNotify.empty() && owner_)
-        owner_->GetPaintManager().SendNotify(nullptr, d_.stageColourNotify, 0, 2, true);
+        owner_->Window().GetPaintManager().SendNotify(nullptr, d_.stageColourNotify, 0, 2, true);
 }
 
 void MousePage::SaveToFile() {
-    const std::string path = platform::AskSaveFile(owner_ ? owner_->GetHWND() : nullptr);
+    const std::string path = platform::AskSaveFile(OwnerHandle());
     if (path.empty()) return;
     {
         std::lock_guard lock(jobInputsMutex_);
@@ -340,7 +339,7 @@ void MousePage::SaveToFile() {
 }
 
 void MousePage::ImportFromFile() {
-    const std::string path = platform::AskOpenFile(owner_ ? owner_->GetHWND() : nullptr);
+    const std::string path = platform::AskOpenFile(OwnerHandle());
     if (path.empty()) return;
     // Only a whole configuration image may reach the device; anything else is refused
     // here, where the user can be told.
@@ -348,7 +347,7 @@ void MousePage::ImportFromFile() {
     const ImageResult loaded = ConfigurationImage::Load(path, image.size(), image);
     if (loaded != ImageResult::Ok) {
         ui::DebugLog(std::string("import refused: ") + ImageResultName(loaded) + " " + path);
-        halvoren::WarrningMessage::Show(owner_, ui::CResourceManager::Instance().Resolve("mouse.import.not_image"));
+        halvoren::WarrningMessage::Show(OwnerWindow(), ui::CResourceManager::Instance().Resolve("mouse.import.not_image"));
         return;
     }
     SetFilePath(path);

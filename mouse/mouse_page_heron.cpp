@@ -2,9 +2,8 @@
 // the stage check.
 #include "mouse/mouse_page_heron.h"
 
-#include "app/main_frame.h"
-#include "app/shell_state.h"
-#include "app/warrning_message.h"
+#include "pages/shell_state.h"
+#include "pages/warrning_message.h"
 #include "mouse/pointer_settings.h"
 #include "platform/device_job_lock.h"
 #include "ui/core/button.h"
@@ -21,13 +20,13 @@ void* ContextOf(Variant v) { return reinterpret_cast<void*>(static_cast<std::int
 
 } // namespace
 
-HeronFamilyPage::HeronFamilyPage(halvoren::MainFrame* owner, const MousePageDescription& description)
+HeronFamilyPage::HeronFamilyPage(halvoren::DeviceHost* owner, const MousePageDescription& description)
     : MousePage(owner, description) {}
 
 HeronFamilyPage::~HeronFamilyPage() { check_.Stop(); }
 
-CDialogMouseHeronSetting::CDialogMouseHeronSetting(halvoren::MainFrame* owner) : HeronFamilyPage(owner, kHeronPage) {}
-CDialogMouseHeronDriverSetting::CDialogMouseHeronDriverSetting(halvoren::MainFrame* owner)
+CDialogMouseHeronSetting::CDialogMouseHeronSetting(halvoren::DeviceHost* owner) : HeronFamilyPage(owner, kHeronPage) {}
+CDialogMouseHeronDriverSetting::CDialogMouseHeronDriverSetting(halvoren::DeviceHost* owner)
     : HeronFamilyPage(owner, kHeronDriverPage) {}
 
 HeronFamilyDevice HeronFamilyPage::Device() { return HeronFamilyDevice(State(), halvoren::Shell().macroFolder); }
@@ -199,7 +198,7 @@ void HeronFamilyPage::OnReportedChange(int profile, int stage) {
     if (MayDropPending()) return;
     // The user keeps the changes: the copy gets the page's profile and stage back (on the
     // worker, like every device call).
-    if (owner_) owner_->RequestJob(Info().index, halvoren::MainFrame::Routine::Write, MouseOp::KeepShownProfileAndStage);
+    if (owner_) owner_->RequestJob(Info().index, halvoren::DeviceHost::Routine::Write, MouseOp::KeepShownProfileAndStage);
 }
 
 // A stage the mouse reported shows 100 ms later; a quick run of stage presses restarts
@@ -223,7 +222,7 @@ void HeronFamilyPage::DoEvent(ui::TEventUI& event) {
 
 bool HeronFamilyPage::MayDropPending() {
     if (!pending_) return true;
-    if (!halvoren::WarrningMessage::Show(owner_, ui::CResourceManager::Instance().Resolve("heron.discard"))) return false;
+    if (!halvoren::WarrningMessage::Show(OwnerWindow(), ui::CResourceManager::Instance().Resolve("heron.discard"))) return false;
     MarkPending(false);
     // The copy still holds the dropped changes: read the mouse again.
     if (owner_) owner_->RequestRead(Description().variant);

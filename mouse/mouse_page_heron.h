@@ -22,7 +22,7 @@ namespace mouse {
 
 class HeronFamilyPage : public MousePage {
 public:
-    HeronFamilyPage(halvoren::MainFrame* owner, const MousePageDescription& description);
+    HeronFamilyPage(halvoren::DeviceHost* owner, const MousePageDescription& description);
     ~HeronFamilyPage() override;
 
     bool ConnectAndRead() override;
@@ -104,12 +104,12 @@ private:
 
 class CDialogMouseHeronSetting : public HeronFamilyPage {
 public:
-    explicit CDialogMouseHeronSetting(halvoren::MainFrame* owner);
+    explicit CDialogMouseHeronSetting(halvoren::DeviceHost* owner);
 };
 
 class CDialogMouseHeronDriverSetting : public HeronFamilyPage {
 public:
-    explicit CDialogMouseHeronDriverSetting(halvoren::MainFrame* owner);
+    explicit CDialogMouseHeronDriverSetting(halvoren::DeviceHost* owner);
 };
 
 } // namespace mouse

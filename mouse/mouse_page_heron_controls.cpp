@@ -4,8 +4,7 @@
 #include <charconv>
 #include <optional>
 
-#include "app/main_frame.h"
-#include "app/shell_state.h"
+#include "pages/shell_state.h"
 #include "mouse/mouse_page_heron.h"
 #include "ui/core/button.h"
 #include "ui/core/markup.h"

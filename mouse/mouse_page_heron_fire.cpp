@@ -1,7 +1,6 @@
 // The Heron's fire-key editor as part of its page: a saved preset goes into the library's
 // copy, slot by slot, in a device job after the save, and reaches the mouse with the other
 // changes on "write_data_Heron" (the commit writes the whole copy, fire macros included).
-#include "app/main_frame.h"
 #include "mouse/mouse_page_heron.h"
 
 namespace mouse {

@@ -3,8 +3,7 @@
 // after the running one.
 #include <algorithm>
 
-#include "app/main_frame.h"
-#include "app/warrning_message.h"
+#include "pages/warrning_message.h"
 #include "keys/assignment_text.h"
 #include "keys/key_edit_dialog.h"
 #include "macro/macro_collections.h"
@@ -49,10 +48,10 @@ std::optional<halvoren::KeyEditChoice> MousePage::ChooseKeyFunction(int profile,
     c.macros = &halvoren::MacroCollectionsOf(d_.variant);
     std::copy_n(state_.ledModeData.begin(), std::min(c.stripModes.size(), state_.ledModeData.size()), c.stripModes.begin());
     c.tell = [this](std::string_view id) {
-        halvoren::WarrningMessage::Show(owner_, ui::CResourceManager::Instance().Resolve(id));
+        halvoren::WarrningMessage::Show(OwnerWindow(), ui::CResourceManager::Instance().Resolve(id));
     };
 
-    halvoren::KeyEditDialog dialog(owner_->GetHWND(), std::move(c));
+    halvoren::KeyEditDialog dialog(OwnerHandle(), std::move(c));
     return dialog.Run();
 }
 
@@ -128,7 +127,7 @@ void MousePage::StartKeyEdits() {
             std::lock_guard lock(jobInputsMutex_);
             due = !keyEdits_.empty();
         }
-        if (due) owner_->RequestJob(index, halvoren::MainFrame::Routine::Write, MouseOp::KeyEdits);
+        if (due) owner_->RequestJob(index, halvoren::DeviceHost::Routine::Write, MouseOp::KeyEdits);
     });
 }
 

@@ -2,9 +2,8 @@
 // following the macros it stores.
 #include <algorithm>
 
-#include "app/main_frame.h"
-#include "app/shell_state.h"
-#include "app/warrning_message.h"
+#include "pages/shell_state.h"
+#include "pages/warrning_message.h"
 #include "macro/macro_collections.h"
 #include "macro/macro_editor_page.h"
 #include "mouse/fire_key_page.h"
@@ -20,7 +19,7 @@
 namespace mouse {
 
 ui::CControlUI* MousePage::CreateControl(const std::string& className) {
-    ui::CPaintManagerUI* pm = owner_ ? &owner_->GetPaintManager() : nullptr;
+    ui::CPaintManagerUI* pm = owner_ ? &owner_->Window().GetPaintManager() : nullptr;
     if (auto* c = CreateFireKeyEditor(className, pm, d_.variant, *this)) return fireEditor_ = c;
     if (auto* c = lighting::CreateStripEditor(className, pm, state_, *this)) return stripEditor_ = c;
     return halvoren::CreateMacroEditor(className, pm, d_.variant, *this);
@@ -42,14 +41,14 @@ void MousePage::RequestStripWrite(const lighting::StripWrite& write) {
         if (owner_) {
             const int index = Info().index;
             owner_->WhenIdle(this, [this, index] {
-                owner_->RequestJob(index, halvoren::MainFrame::Routine::Write, MouseOp::StageEffects);
+                owner_->RequestJob(index, halvoren::DeviceHost::Routine::Write, MouseOp::StageEffects);
             });
         }
         break;
     }
 }
 
-ui::NativeHandle MousePage::PickerOwner() const { return owner_ ? owner_->GetHWND() : nullptr; }
+ui::NativeHandle MousePage::PickerOwner() const { return OwnerHandle(); }
 
 halvoren::MacroStore& MousePage::Store() {
     if (!macroStore_)
@@ -61,7 +60,7 @@ void MousePage::Tell(std::string_view textId, std::string_view detail) {
     std::string text = ui::CResourceManager::Instance().Resolve(textId);
     if (!detail.empty()) text.append("\n").append(detail);
     ui::DebugLog(std::string("macro: ").append(text));
-    if (owner_) halvoren::WarrningMessage::Show(owner_, text);
+    if (owner_) halvoren::WarrningMessage::Show(OwnerWindow(), text);
 }
 
 void MousePage::RenameOnDevice(const halvoren::MacroRecord& renamed) {
@@ -104,7 +103,7 @@ void MousePage::QueueDeviceFollow() {
             std::lock_guard lock(jobInputsMutex_);
             due = !macroChanges_.empty() || !fireSaves_.empty();
         }
-        if (due) owner_->RequestJob(index, halvoren::MainFrame::Routine::Write, MouseOp::MacroSync);
+        if (due) owner_->RequestJob(index, halvoren::DeviceHost::Routine::Write, MouseOp::MacroSync);
     });
 }
 
@@ -136,7 +135,7 @@ bool MousePage::FireSavesPending() const {
     return !fireSaves_.empty();
 }
 
-ui::NativeHandle MousePage::FireOwnerWindow() const { return owner_ ? owner_->GetHWND() : nullptr; }
+ui::NativeHandle MousePage::FireOwnerWindow() const { return OwnerHandle(); }
 
 void MousePage::SaveFireSlots(halvoren::fire::SlotRange range, std::vector<FireMacroEntry> slots) {
     QueueFireSave({range, std::move(slots)});

@@ -10,7 +10,7 @@ namespace mouse {
 
 class CDialogMousePloverSetting : public MousePage {
 public:
-    explicit CDialogMousePloverSetting(halvoren::MainFrame* owner) : MousePage(owner, kPloverPage) {}
+    explicit CDialogMousePloverSetting(halvoren::DeviceHost* owner) : MousePage(owner, kPloverPage) {}
 };
 
 } // namespace mouse

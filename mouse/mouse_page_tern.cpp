@@ -1,12 +1,11 @@
 #include "mouse/mouse_page_tern.h"
 
-#include "app/main_frame.h"
 #include "ui/core/debug_log.h"
 #include "ui/core/markup.h"
 
 namespace mouse {
 
-CDialogMouseTernSetting::CDialogMouseTernSetting(halvoren::MainFrame* owner) : MousePage(owner, kTernPage) {}
+CDialogMouseTernSetting::CDialogMouseTernSetting(halvoren::DeviceHost* owner) : MousePage(owner, kTernPage) {}
 
 void CDialogMouseTernSetting::OnDeviceRestarting(MouseOp) {
     // Worker thread. The device restarts and then reports back; until then the page stays
@@ -53,7 +52,7 @@ void CDialogMouseTernSetting::OnResetReport(int status) {
     if (!owner_) return;
     // Everything may have changed after an image: read the device again behind the
     // progress window. After a report-rate change only the rate is read again.
-    if (rateOnly) owner_->RequestJob(Info().index, halvoren::MainFrame::Routine::Write, MouseOp::ReadReportRate);
+    if (rateOnly) owner_->RequestJob(Info().index, halvoren::DeviceHost::Routine::Write, MouseOp::ReadReportRate);
     else owner_->RequestRead(Variant::Tern);
 }
 

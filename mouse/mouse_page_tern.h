@@ -8,7 +8,7 @@ namespace mouse {
 
 class CDialogMouseTernSetting : public MousePage {
 public:
-    explicit CDialogMouseTernSetting(halvoren::MainFrame* owner);
+    explicit CDialogMouseTernSetting(halvoren::DeviceHost* owner);
 
 protected:
     // The strip model's lighting is the LED strip editor (item 3).

@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/read_progress.h"
-#include "app/shell_state.h"
-#include "app/warrning_message.h"
+#include "pages/shell_state.h"
+#include "pages/warrning_message.h"
 #include "keyboard/keyboard_key_dialog.h"
 #include "keyboard/keyboard_macro_manager.h"
 #include "keys/key_names.h"

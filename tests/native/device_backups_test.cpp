@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/device_backups.h"
+#include "device/device_backups.h"
 #include "ui/core/resource_manager.h"
 
 namespace {

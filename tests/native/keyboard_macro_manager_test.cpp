@@ -12,7 +12,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "app/shell_state.h"
+#include "pages/shell_state.h"
 #include "keyboard/keyboard_key_dialog.h"
 #include "keyboard/keyboard_macro_manager.h"
 #include "keyboard_key_fixture.h"

@@ -3,8 +3,8 @@
 // their failures.
 #include <algorithm>
 
-#include "app/backup_restore_window.h"
-#include "app/list_choice_window.h"
+#include "pages/backup_restore_window.h"
+#include "pages/list_choice_window.h"
 #include "keyboard/keyboard_page.h"
 #include "keyboard/profile_block.h"
 #include "keys/media_keys.h"

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "app/main_frame.h"
-#include "app/shell_state.h"
+#include "pages/shell_state.h"
 #include "platform/process.h"
 #include "ui/core/combo.h"
 #include "ui/core/markup.h"

@@ -7,14 +7,14 @@
 #include <map>
 #include <thread>
 
-#include "app/backup_restore_window.h"
-#include "app/list_choice_window.h"
+#include "pages/backup_restore_window.h"
+#include "pages/list_choice_window.h"
 #include "app/main_frame.h"
 #include "games/games_file.h"
 #include "platform/autostart.h"
 #include "platform/foreground.h"
 #include "platform/device_job_lock.h"
-#include "app/shell_state.h"
+#include "pages/shell_state.h"
 #include "lighting/color_picker.h"
 #include "mouse/mouse_page_tern.h"
 #include "mouse/pointer_settings.h"

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "app/device_backups.h"
+#include "device/device_backups.h"
 #include "mouse/dpi_value_list.h"
 
 namespace mousetest {

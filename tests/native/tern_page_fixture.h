@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/main_frame.h"
-#include "app/shell_state.h"
+#include "pages/shell_state.h"
 #include "macro/macro_collections.h"
 #include "mouse/mouse_page_tern.h"
 #include "mouse/pointer_settings.h"

@@ -13,7 +13,7 @@
 #include "app/main_frame.h"
 #include "app/tray_presence.h"
 #include "app/user_settings.h"
-#include "app/warrning_message.h"
+#include "pages/warrning_message.h"
 #include "games/games_file.h"
 #include "platform/tray_icon.h"
 #include "ui/core/container.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/warrning_message.h"
+#include "pages/warrning_message.h"
 #include "ui/core/resource_manager.h"
 #include "ui/core/window.h"
 

@@ -1,4 +1,4 @@
-#include "app/warrning_message.h"
+#include "pages/warrning_message.h"
 
 #include "ui/core/markup.h"
 

@@ -1,25 +1,21 @@
-#include "app/device_page.h"
+#include "pages/device_page.h"
 
-#include "app/main_frame.h"
-#include "keyboard/keyboard_page.h"
-#include "mouse/mouse_page_avocet.h"
-#include "mouse/mouse_page_heron.h"
-#include "mouse/mouse_page_plover.h"
-#include "mouse/mouse_page_tern.h"
-#include "ui/core/markup.h"
 #include "ui/core/find_in_tree.h"
+#include "ui/core/markup.h"
+#include "ui/core/paint_manager.h"
+#include "ui/core/window.h"
 
 namespace halvoren {
 
-DevicePage::DevicePage(MainFrame* owner, Variant variant) : owner_(owner), variant_(variant) {
+DevicePage::DevicePage(DeviceHost* owner, Variant variant) : owner_(owner), variant_(variant) {
     SetName(std::string("page_") + std::string(Info().name));
-    if (owner_) owner_->GetPaintManager().AddNotifier(this);
+    if (owner_) owner_->Window().GetPaintManager().AddNotifier(this);
 }
 
 DevicePage::~DevicePage() {
     // A skin may place a page where it cannot stay (the builder then deletes it).
     if (owner_) {
-        owner_->GetPaintManager().RemoveNotifier(this);
+        owner_->Window().GetPaintManager().RemoveNotifier(this);
         owner_->ForgetPage(this);
     }
 }
@@ -78,17 +74,8 @@ void DevicePage::Refresh() {
     }
 }
 
-DevicePage* CreateDevicePage(const std::string& className, MainFrame* owner) {
-    for (const VariantInfo& v : kVariants) {
-        if (!ui::EqualsNoCase(className, v.factoryClass)) continue;
-        if (v.variant == Variant::Tern) return new mouse::CDialogMouseTernSetting(owner);
-        if (v.variant == Variant::Wren) return new keyboard::CDialogKeySetting(owner);
-        if (v.variant == Variant::Heron) return new mouse::CDialogMouseHeronSetting(owner);
-        if (v.variant == Variant::Heron_Driver) return new mouse::CDialogMouseHeronDriverSetting(owner);
-        if (v.variant == Variant::Plover) return new mouse::CDialogMousePloverSetting(owner);
-        if (v.variant == Variant::Avocet) return new mouse::CDialogMouseAvocetSetting(owner);
-    }
-    return nullptr;
-}
+ui::CWindowWnd* DevicePage::OwnerWindow() const { return owner_ ? &owner_->Window() : nullptr; }
+
+ui::NativeHandle DevicePage::OwnerHandle() const { return owner_ ? owner_->Window().GetHWND() : nullptr; }
 
 } // namespace halvoren

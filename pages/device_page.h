@@ -7,16 +7,16 @@
 
 #include "device/device_operation.h"
 #include "device/device_variant.h"
+#include "pages/device_host.h"
 #include "ui/core/container.h"
 #include "ui/core/notify.h"
+#include "ui/core/window.h"
 
 namespace halvoren {
 
-class MainFrame;
-
 class DevicePage : public ui::CContainerUI, public ui::INotifyUI {
 public:
-    DevicePage(MainFrame* owner, Variant variant);
+    DevicePage(DeviceHost* owner, Variant variant);
     ~DevicePage() override;
     Variant GetVariant() const { return variant_; }
     const VariantInfo& Info() const { return InfoOf(variant_); }
@@ -88,11 +88,12 @@ protected:
     // the change, and when it did not, reads the device again (`readBack`, reads only, no
     // retry) so the page shows what the device holds, or that it is gone.
     void AfterWrite(bool accepted, const std::function<void()>& readBack);
-    MainFrame* owner_;
+    // The window the page's dialogs belong to, and its handle (null once the main window
+    // has gone).
+    ui::CWindowWnd* OwnerWindow() const;
+    ui::NativeHandle OwnerHandle() const;
+    DeviceHost* owner_;
     Variant variant_;
 };
-
-// Creates the page for a class name from the skin ("MousePageTern", any case), or null.
-DevicePage* CreateDevicePage(const std::string& className, MainFrame* owner);
 
 } // namespace halvoren

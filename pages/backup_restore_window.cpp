@@ -1,7 +1,7 @@
-#include "app/backup_restore_window.h"
+#include "pages/backup_restore_window.h"
 
-#include "app/list_choice_window.h"
-#include "app/warrning_message.h"
+#include "pages/list_choice_window.h"
+#include "pages/warrning_message.h"
 #include "ui/core/debug_log.h"
 #include "ui/core/resource_manager.h"
 

@@ -1,4 +1,4 @@
-#include "app/device_backups.h"
+#include "device/device_backups.h"
 
 #include <algorithm>
 #include <cstdio>

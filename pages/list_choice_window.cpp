@@ -1,6 +1,6 @@
-#include "app/list_choice_window.h"
+#include "pages/list_choice_window.h"
 
-#include "app/warrning_message.h"
+#include "pages/warrning_message.h"
 #include "ui/core/list.h"
 #include "ui/core/markup.h"
 

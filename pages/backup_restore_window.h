@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/device_backups.h"
+#include "device/device_backups.h"
 #include "ui/core/window.h"
 
 namespace halvoren {

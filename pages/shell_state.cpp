@@ -1,4 +1,4 @@
-#include "app/shell_state.h"
+#include "pages/shell_state.h"
 
 #include <cstdlib>
 
