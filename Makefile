@@ -65,21 +65,29 @@ dist-dir: win64
 	@rm -rf $(DIST)
 	@cmake --install $(WIN64) --prefix $(DIST) >/dev/null
 
-dist: dist-dir
-	@rm -f $(BUILD)/Halvoren.zip
-	@cd $(DIST) && zip -qr ../Halvoren.zip .
-	@echo "$(BUILD)/Halvoren.zip"
+# Halvoren.zip holds the program; Halvoren-demo.zip the device emulator, to unpack into the
+# same folder by someone who wants to try the program without the hardware.
+dist: win64
+	@tools/make-layouts $(WIN64) $(BUILD)/layout64
+	@rm -f $(BUILD)/Halvoren.zip $(BUILD)/Halvoren-demo.zip
+	@cd $(BUILD)/layout64/program && zip -qr ../../Halvoren.zip .
+	@cd $(BUILD)/layout64/demo && zip -qr ../../Halvoren-demo.zip .
+	@echo "$(BUILD)/Halvoren.zip $(BUILD)/Halvoren-demo.zip"
 
-# The Windows installer (NSIS) of the x86-64 program: build/Halvoren-Setup.exe.
-installer: dist-dir
-	@tools/make-installer
+# The Windows installer (NSIS) of the x86-64 program: build/Halvoren-Setup.exe, the demo
+# devices an optional component.
+installer: win64
+	@tools/make-layouts $(WIN64) $(BUILD)/layout64
+	@tools/make-installer $(BUILD)/layout64/program $(BUILD)/layout64/demo
 
-# The 32-bit program for 32-bit device libraries, as a zip beside the installer.
+# The 32-bit program for 32-bit device libraries, as a zip beside the installer, and its
+# demo devices as a zip of their own.
 dist32: win32
-	@rm -rf $(BUILD)/dist32 $(BUILD)/Halvoren-32bit.zip
-	@cmake --install $(WIN32) --prefix $(BUILD)/dist32 >/dev/null
-	@cd $(BUILD)/dist32 && zip -qr ../Halvoren-32bit.zip .
-	@echo "$(BUILD)/Halvoren-32bit.zip"
+	@tools/make-layouts $(WIN32) $(BUILD)/layout32
+	@rm -f $(BUILD)/Halvoren-32bit.zip $(BUILD)/Halvoren-32bit-demo.zip
+	@cd $(BUILD)/layout32/program && zip -qr ../../Halvoren-32bit.zip .
+	@cd $(BUILD)/layout32/demo && zip -qr ../../Halvoren-32bit-demo.zip .
+	@echo "$(BUILD)/Halvoren-32bit.zip $(BUILD)/Halvoren-32bit-demo.zip"
 
 run: dist-dir
 	@tools/run-program

@@ -1,9 +1,11 @@
 #!/bin/sh
 # End to end: the Windows installer in a fresh Wine prefix. A silent install puts the
-# program, its device libraries, factory files and skin into Program Files with a
-# Start-menu shortcut and an entry in the list of installed programs; the installed program
-# starts and shows its window; a silent uninstall removes all of it (also the start with
-# Windows) and leaves the user's own folder (macros, settings) alone.
+# program and its skin into Program Files with a Start-menu shortcut and an entry in the
+# list of installed programs, and nothing of the device emulator: the installed program
+# starts, shows its window and finds no device. A silent install with /DEMO adds the demo
+# devices, which the program then finds; installing again without it takes them away. A
+# silent uninstall removes all of it (also the start with Windows), and leaves the user's
+# own folder (macros, settings) and a device library the user put there alone.
 HV_ROOT=${HV_ROOT:-$(cd "$(dirname "$0")/../.." && pwd)}
 HV_WORK="$HV_ROOT/build/e2e/installer"
 setup="$HV_ROOT/build/Halvoren-Setup.exe"
@@ -28,12 +30,32 @@ hv_fresh_devices
 /usr/lib/wine/wineserver -w
 "$HV_ROOT/tools/wine-prefix-setup" unmanaged
 
+# The demo devices: the emulator's libraries under the device libraries' names, its engine
+# and control tool, and the factory files it made.
+demo_files="devsim_engine.dll devsim.exe Corvantis_Tern.dll Corvantis_Wren.dll Corvantis_heron.dll KVMXTernBData_Cfg1.bin DefaultData_1.bin"
+no_demo_files() {
+    for f in $demo_files; do [ ! -e "$app/$f" ] || fail "$1: the demo file $f is installed"; done
+    left=$(cd "$app" && ls | grep -i -e '^Corvantis_' -e '^devsim' -e '_Cfg[0-9]*\.bin$' -e '^DefaultData' | head -3)
+    [ -z "$left" ] || fail "$1: demo files installed: $left"
+}
+
 wine "$setup" /S || fail "the silent install failed"
 /usr/lib/wine/wineserver -w
-for f in Halvoren.exe halvoren-cli.exe Uninstall.exe devsim_engine.dll Corvantis_Tern.dll KVMXTernBData_Cfg1.bin \
-         res/Skin/XML/main_frame.xml res/Skin/Languages/French.xml; do
+for f in Halvoren.exe halvoren-cli.exe Uninstall.exe res/Skin/XML/main_frame.xml res/Skin/Languages/French.xml; do
     [ -f "$app/$f" ] || fail "not installed: $f"
 done
+no_demo_files "a default install"
+# Without the device libraries the program finds no device.
+hv_start
+hv_wait_control device_combo || fail "the installed program showed no window"
+hv_wait_field device_status text "Not connected" 100 || fail "a device shows as there without its library: $(hv_field device_status text)"
+hv_stop
+/usr/lib/wine/wineserver -k >/dev/null 2>&1
+
+# With /DEMO the demo devices come too, and the program finds them.
+wine "$setup" /S /DEMO || fail "the silent install with the demo devices failed"
+/usr/lib/wine/wineserver -w
+for f in $demo_files; do [ -f "$app/$f" ] || fail "the demo install lacks $f"; done
 shortcut=$(find "$prefix/drive_c" -path '*Start Menu/Programs/Halvoren/Halvoren.lnk' | head -1)
 [ -n "$shortcut" ] || fail "no Start-menu shortcut"
 [ "$(reg_value DisplayName)" = Halvoren ] || fail "no uninstall entry: '$(reg_value DisplayName)'"
@@ -44,16 +66,24 @@ case "$(reg_value DisplayIcon)" in *Halvoren.exe*) ;; *) fail "uninstall entry w
 size=$(reg_value EstimatedSize)
 [ $((size)) -gt 1000 ] || fail "uninstall entry size '$size' KiB"
 
-# The installed program starts and shows its window.
+# The installed program starts and shows its window, with the demo devices connected.
 hv_start
 hv_wait_control tab_switch || fail "the installed program showed no window"
 hv_wait_control device_combo || fail "the installed program's window is empty"
+hv_wait_field device_status text "Connected" 100 || fail "the demo devices are not found: $(hv_field device_status text)"
 # A file of the user's own in the macro folder, which the uninstaller must keep.
 user_folder=$(find "$prefix/drive_c/users" -maxdepth 4 -type d -name CorVant_MacroBin | head -1)
 [ -n "$user_folder" ] || fail "the program made no macro folder"
 echo keep > "$user_folder/mine.txt"
 hv_stop
 /usr/lib/wine/wineserver -k >/dev/null 2>&1
+
+# Installed again without /DEMO, the demo devices go; a device library the user put beside
+# the program stays, also through the uninstall.
+wine "$setup" /S || fail "the silent install over the demo install failed"
+/usr/lib/wine/wineserver -w
+no_demo_files "an install over the demo install"
+echo "the user's library" > "$app/Corvantis_Plover.dll"
 
 # The program's start with Windows, as its option sets it: the uninstaller removes it too.
 run_key='HKCU\Software\Microsoft\Windows\CurrentVersion\Run'
@@ -63,6 +93,9 @@ wine reg query "$run_key" /v Halvoren >/dev/null 2>&1 || fail "the Run value was
 # The uninstaller runs a copy of itself from the temp folder: wait for every process.
 wine "$app/Uninstall.exe" /S || fail "the silent uninstall failed"
 /usr/lib/wine/wineserver -w
+[ -f "$app/Corvantis_Plover.dll" ] || fail "the uninstaller removed a device library the user put there"
+rm -f "$app/Corvantis_Plover.dll"
+rmdir "$app" 2>/dev/null
 [ ! -e "$app" ] || fail "left behind: $(find "$app" | head -5 | tr '\n' ' ')"
 [ -z "$(find "$prefix/drive_c" -path '*Start Menu/Programs/Halvoren*' | head -1)" ] || fail "the shortcut stayed"
 [ -z "$(reg_value DisplayName)" ] || fail "the uninstall entry stayed"
