@@ -5,8 +5,10 @@
 
 #include "app/device_page_factory.h"
 #include "app/games_view.h"
+#include "app/library_notice.h"
 #include "app/read_progress.h"
 #include "app/tray_presence.h"
+#include "device/dll_function_manager.h"
 #include "games/games_file.h"
 #include "halvoren_version.h"
 #include "mouse/pointer_settings.h"
@@ -369,6 +371,20 @@ void MainFrame::ShowDeviceStatus() {
     auto* page = dynamic_cast<DevicePage*>(tabs->GetItemAt(tabs->GetCurSel()));
     if (!page) return;
     const bool on = page->connected == 1;
+    // What the libraries said when the worker loaded them (nothing is loaded here).
+    const device::DLLFunctionManager* libraries = device::DLLFunctionManager::IfLoaded();
+    if (ui::CControlUI* mark = m_pm.FindControl("demo_mark")) mark->SetVisible(libraries && libraries->AnyEmulated());
+    const platform::LibraryProblem problem = libraries ? libraries->Problem(page->GetVariant()) : platform::LibraryProblem::None;
+    if (ui::CControlUI* notice = m_pm.FindControl("library_notice")) {
+        notice->SetVisible(!on && problem != platform::LibraryProblem::None);
+        if (ui::CControlUI* text = m_pm.FindControl("library_notice_text"))
+            text->SetText(LibraryNoticeText(page->GetVariant(), problem, platform::ProgramFolder()));
+    }
+    if (!on && problem != platform::LibraryProblem::None) {
+        status->SetText("main.status.no_library");
+        status->SetTextColor(0xFFFF6B5E);
+        return;
+    }
     if (on && page->refused) {
         status->SetText(page->Info().family == Family::Keyboard ? "main.status.refused.keyboard" : "main.status.refused.mouse");
         status->SetTextColor(0xFFFF6B5E);

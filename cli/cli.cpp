@@ -46,8 +46,9 @@ constexpr Command kCommands[] = {
 };
 
 std::string UsageLine(const Command& c) {
-    std::string line = "halvoren-cli " + std::string(c.name);
-    if (!c.usage.empty()) line += " " + std::string(c.usage);
+    std::string line = "halvoren-cli ";
+    line.append(c.name);
+    if (!c.usage.empty()) line.append(" ").append(c.usage);
     return line;
 }
 
@@ -145,8 +146,16 @@ private:
     int List() {
         for (const VariantInfo& info : kVariants) {
             const bool on = d_.Connected(info.variant);
-            io_.out += DeviceName(info.variant) + "\t" + T(info.variant == Variant::Wren ? "cli.kind.keyboard" : "cli.kind.mouse") +
-                       "\t" + T(on ? "cli.connected" : "cli.not_connected") + "\n";
+            std::vector<std::string> fields{DeviceName(info.variant),
+                                            T(info.variant == Variant::Wren ? "cli.kind.keyboard" : "cli.kind.mouse"),
+                                            T(on ? "cli.connected" : "cli.not_connected")};
+            // Whether a real device could answer at all: its library, or the demo in its place.
+            if (const std::string missing = d_.MissingLibrary(info.variant); !missing.empty())
+                fields.push_back(T("cli.no_library", {missing}));
+            else if (d_.Emulated(info.variant))
+                fields.push_back(T("cli.demo"));
+            for (std::size_t i = 0; i < fields.size(); ++i) io_.out.append(i ? "\t" : "").append(fields[i]);
+            io_.out += '\n';
         }
         return kExitOk;
     }

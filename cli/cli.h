@@ -41,6 +41,10 @@ public:
     // The tool changed what the device holds: a running program reads it again.
     virtual void Changed(Variant /*device*/) {}
     virtual bool Connected(Variant device) = 0;
+    // The file of the device's library when it is not there to use, else empty.
+    virtual std::string MissingLibrary(Variant /*device*/) { return {}; }
+    // The device's library is the program's own emulator: a demo device.
+    virtual bool Emulated(Variant /*device*/) { return false; }
     virtual std::size_t ImageSize(Variant device) = 0;
     virtual mouse::ImageResult ReadImage(Variant device, std::vector<std::uint8_t>& image) = 0;
     virtual mouse::ImageResult WriteImage(Variant device, const std::vector<std::uint8_t>& image) = 0;

@@ -1,11 +1,12 @@
 #include "cli/program_devices.h"
 
-#include "pages/shell_state.h"
+#include "device/dll_function_manager.h"
 #include "keyboard/keyboard_device.h"
 #include "keyboard/keyboard_state.h"
 #include "mouse/heron_family_device.h"
 #include "mouse/mouse_device_state.h"
 #include "mouse/tern_family_device.h"
+#include "pages/shell_state.h"
 #include "platform/process.h"
 #include "platform/system.h"
 
@@ -54,6 +55,13 @@ bool ProgramDevices::Connected(Variant device) {
                                                               : mouse::TernFamilyDevice(state).Open();
     return state.connected;
 }
+
+std::string ProgramDevices::MissingLibrary(Variant device) {
+    const bool there = device::DLLFunctionManager::GetInstance()->Problem(device) == platform::LibraryProblem::None;
+    return there ? std::string() : std::string(InfoOf(device).library);
+}
+
+bool ProgramDevices::Emulated(Variant device) { return device::DLLFunctionManager::GetInstance()->Emulated(device); }
 
 std::size_t ProgramDevices::ImageSize(Variant device) {
     return InfoOf(device).imageSize;

@@ -17,6 +17,8 @@ public:
     void LetGo() override { lock_.reset(); }
     void Changed(Variant device) override;
     bool Connected(Variant device) override;
+    std::string MissingLibrary(Variant device) override;
+    bool Emulated(Variant device) override;
     std::size_t ImageSize(Variant device) override;
     mouse::ImageResult ReadImage(Variant device, std::vector<std::uint8_t>& image) override;
     mouse::ImageResult WriteImage(Variant device, const std::vector<std::uint8_t>& image) override;

@@ -1,8 +1,10 @@
 #include "device/dll_function_manager.h"
 
+#include <algorithm>
+#include <atomic>
 #include <type_traits>
 
-#include "platform/library.h"
+#include "device/library_names.h"
 
 namespace device {
 namespace {
@@ -29,25 +31,45 @@ bool Bind(void* module, const char* name, Fn& slot, std::type_identity_t<Fn> mis
     return address != nullptr;
 }
 
+std::atomic<const DLLFunctionManager*> g_loaded{nullptr};
+
+// The program's device emulator names itself in its libraries' version information.
+bool IsEmulator(void* module) {
+    return module && platform::LibraryDescription(module).starts_with(kEmulatorDescription);
+}
+
 } // namespace
+
+bool DLLFunctionManager::AnyEmulated() const {
+    return std::any_of(emulated_.begin(), emulated_.end(), [](bool e) { return e; });
+}
 
 DLLFunctionManager* DLLFunctionManager::GetInstance() {
     // A function-local static is initialised once; a concurrent first call waits for it.
     // Deliberately never deleted: library threads may call back while the process ends.
-    static DLLFunctionManager* const instance = new DLLFunctionManager();
+    static DLLFunctionManager* const instance = [] {
+        auto* made = new DLLFunctionManager();
+        g_loaded = made;
+        return made;
+    }();
     return instance;
 }
+
+const DLLFunctionManager* DLLFunctionManager::IfLoaded() { return g_loaded; }
 
 DLLFunctionManager::DLLFunctionManager() {
     // Library by library: load it by its bare file name, then at once look up each name of
     // its list. A missing library leaves a null handle, and FindExport finds nothing in it.
 #define HV_BIND_ENTRY_POINT(Name, Spec, Params, Args)                                       \
     found_[EntryPointIndex(EntryPoint::Name)] = Bind(module, #Name, Name, &Missing_##Name);
-#define HV_LOAD_LIBRARY(variant, TABLE)                                             \
-    {                                                                               \
-        void* const module = platform::LoadLibraryByName(LibraryFileName(variant)); \
-        modules_[halvoren::SlotOf(variant)] = module;                               \
-        TABLE(HV_BIND_ENTRY_POINT)                                                  \
+#define HV_LOAD_LIBRARY(variant, TABLE)                                                       \
+    {                                                                                         \
+        const platform::LoadedLibrary loaded = platform::LoadLibraryByName(LibraryFileName(variant)); \
+        void* const module = loaded.module;                                                   \
+        modules_[halvoren::SlotOf(variant)] = module;                                         \
+        problems_[halvoren::SlotOf(variant)] = loaded.problem;                                \
+        emulated_[halvoren::SlotOf(variant)] = IsEmulator(module);                            \
+        TABLE(HV_BIND_ENTRY_POINT)                                                            \
     }
     HV_LOAD_LIBRARY(Variant::Wren, HALVOREN_WREN_ENTRY_POINTS)
     HV_LOAD_LIBRARY(Variant::Heron, HALVOREN_HERON_ENTRY_POINTS)

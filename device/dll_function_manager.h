@@ -15,6 +15,7 @@
 #include <array>
 
 #include "device/entry_points.h"
+#include "platform/library.h"
 
 namespace device {
 
@@ -28,6 +29,9 @@ public:
     // thread calling at the same moment waits for that); it is never destroyed and the
     // libraries are never unloaded. Later installed libraries are not picked up.
     static DLLFunctionManager* GetInstance();
+    // The instance when a GetInstance call has made it, else null (loads nothing: for the
+    // window's thread, which leaves loading the libraries to the device worker).
+    static const DLLFunctionManager* IfLoaded();
 
     DLLFunctionManager(const DLLFunctionManager&) = delete;
     DLLFunctionManager& operator=(const DLLFunctionManager&) = delete;
@@ -36,12 +40,20 @@ public:
     void* Module(Variant v) const { return modules_[halvoren::SlotOf(v)]; }
     // True when the library exported the name, false when the slot holds the stand-in.
     bool Found(EntryPoint e) const { return found_[EntryPointIndex(e)]; }
+    // Why the variant's library is not there to use (None: it loaded).
+    platform::LibraryProblem Problem(Variant v) const { return problems_[halvoren::SlotOf(v)]; }
+    // The library is the program's own device emulator (its version information says so),
+    // not the device maker's: the device it reaches is a demo.
+    bool Emulated(Variant v) const { return emulated_[halvoren::SlotOf(v)]; }
+    bool AnyEmulated() const;
 
 private:
     DLLFunctionManager();
 
     // Module handles by slot of the variant table (null when loading failed).
     std::array<void*, halvoren::kVariants.size()> modules_{};
+    std::array<platform::LibraryProblem, halvoren::kVariants.size()> problems_{};
+    std::array<bool, halvoren::kVariants.size()> emulated_{};
     std::array<bool, kEntryPointCount> found_{};
 
 public:

@@ -1,6 +1,6 @@
 // The device library loader against real libraries: each run works in a folder holding a
 // chosen set of stand-in libraries (device/CMakeLists.txt) and names that set:
-//   device_loader_scenarios all|tern_only|none
+//   device_loader_scenarios all|tern_only|none|damaged
 // The manager is created once per process, so each set needs a process of its own.
 #include <gtest/gtest.h>
 
@@ -41,10 +41,20 @@ TEST(DeviceLoader, FirstCallsFromTwoThreadsShareOneInstance) {
     EXPECT_EQ(DLLFunctionManager::GetInstance(), DLLFunctionManager::GetInstance());
 }
 
-TEST(DeviceLoader, LoadsExactlyThePresentLibraries) {
+// Each library is loaded or says why not: missing, or there but not loading. None of these
+// stand-ins is the program's emulator.
+TEST(DeviceLoader, LoadsExactlyThePresentLibrariesAndTellsWhyTheOthersAreNot) {
     const DLLFunctionManager& m = *DLLFunctionManager::GetInstance();
-    for (const halvoren::VariantInfo& info : halvoren::kVariants)
-        EXPECT_EQ(m.Module(info.variant) != nullptr, Expected(info.variant)) << info.library;
+    for (const halvoren::VariantInfo& info : halvoren::kVariants) {
+        SCOPED_TRACE(info.library);
+        EXPECT_EQ(m.Module(info.variant) != nullptr, Expected(info.variant));
+        platform::LibraryProblem problem = platform::LibraryProblem::Missing;
+        if (Expected(info.variant)) problem = platform::LibraryProblem::None;
+        else if (g_scenario == "damaged" && info.variant == Variant::Tern) problem = platform::LibraryProblem::CannotLoad;
+        EXPECT_EQ(m.Problem(info.variant), problem);
+        EXPECT_FALSE(m.Emulated(info.variant));
+    }
+    EXPECT_EQ(DLLFunctionManager::IfLoaded(), &m);
 }
 
 TEST(DeviceLoader, FindsEveryNameOfThePresentLibrariesAndNoOther) {
@@ -79,11 +89,12 @@ TEST(DeviceLoader, EverySlotIsCallable) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (argc != 2 || (std::strcmp(argv[1], "all") != 0 && std::strcmp(argv[1], "tern_only") != 0 &&
-                      std::strcmp(argv[1], "none") != 0)) {
-        std::fprintf(stderr, "usage: %s all|tern_only|none (run in the folder of that library set)\n", argv[0]);
+                      std::strcmp(argv[1], "none") != 0 && std::strcmp(argv[1], "damaged") != 0)) {
+        std::fprintf(stderr, "usage: %s all|tern_only|none|damaged (run in the folder of that library set)\n", argv[0]);
         return 2;
     }
     g_scenario = argv[1];
+    if (DLLFunctionManager::IfLoaded() != nullptr) return 3; // nothing may load before the first request
     // The process's first two requests for the manager, made at the same moment.
     std::barrier start(2);
     auto request = [&](int i) {

@@ -48,7 +48,15 @@ no_demo_files "a default install"
 # Without the device libraries the program finds no device.
 hv_start
 hv_wait_control device_combo || fail "the installed program showed no window"
-hv_wait_field device_status text "Not connected" 100 || fail "a device shows as there without its library: $(hv_field device_status text)"
+hv_wait_field device_status text "The device library is not there" 100 ||
+    fail "a device shows as there without its library: $(hv_field device_status text)"
+# The notice over the page names the keyboard's library and where the program looked.
+hv_wait_field library_notice visible 1 || fail "no notice of the missing library"
+case "$(hv_field library_notice_text text)" in
+    *Corvantis_Wren.dll*Halvoren*) ;;
+    *) fail "the notice does not name the library and the folder: $(hv_field library_notice_text text)" ;;
+esac
+[ "$(hv_field demo_mark visible)" = 0 ] || fail "the demo mark shows without the demo devices"
 hv_stop
 /usr/lib/wine/wineserver -k >/dev/null 2>&1
 
@@ -71,6 +79,8 @@ hv_start
 hv_wait_control tab_switch || fail "the installed program showed no window"
 hv_wait_control device_combo || fail "the installed program's window is empty"
 hv_wait_field device_status text "Connected" 100 || fail "the demo devices are not found: $(hv_field device_status text)"
+hv_wait_field demo_mark visible 1 || fail "the window does not say that the devices are the demo's"
+[ "$(hv_field library_notice visible)" != 1 ] || fail "a library notice shows with the demo devices"
 # A file of the user's own in the macro folder, which the uninstaller must keep.
 user_folder=$(find "$prefix/drive_c/users" -maxdepth 4 -type d -name CorVant_MacroBin | head -1)
 [ -n "$user_folder" ] || fail "the program made no macro folder"

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "cli/cli.h"
 #include "macro/macro_file.h"
@@ -44,10 +45,13 @@ public:
         return ImageResult::Ok;
     }
     ImageResult WriteFactoryImage(Variant v, int n) override { return WriteImage(v, Bytes(ImageSize(v), static_cast<std::uint8_t>(0xF0 + n))); }
+    std::string MissingLibrary(Variant v) override { return missingLibraries.count(v) ? std::string(halvoren::InfoOf(v).library) : ""; }
+    bool Emulated(Variant v) override { return emulated.count(v) > 0; }
 
     bool busy = false;
     int failReads = 0;
     std::set<Variant> connected;
+    std::set<Variant> missingLibraries, emulated;
     std::map<Variant, Bytes> memory;
     std::vector<Variant> writes;
 };
@@ -117,6 +121,21 @@ TEST_F(CliTest, ExportImportResetAndRestoreKeepABackupOfWhatTheyOverwrite) {
     EXPECT_EQ(devices.memory[Variant::Tern], Bytes(2048, 0x11)) << "the bytes from before the import";
     EXPECT_EQ(halvoren::BackupFolderOf(Variant::Tern).List().size(), 3u) << "restoring kept the reset's bytes first";
     EXPECT_EQ(asked, 0);
+}
+
+// The list says which devices a real device could not answer for (no library) and which
+// the emulator stands in for.
+TEST_F(CliTest, ListNamesMissingLibrariesAndDemoDevices) {
+    devices.missingLibraries = {Variant::Plover};
+    devices.emulated = {Variant::Tern};
+    ASSERT_EQ(Run({"list"}), 0);
+    std::map<std::string, std::string> lines;
+    std::istringstream out(io.out);
+    for (std::string line; std::getline(out, line);) lines[line.substr(0, line.find('\t'))] = line;
+    EXPECT_NE(lines["plover"].find("no device library: Corvantis_Plover.dll"), std::string::npos) << lines["plover"];
+    EXPECT_NE(lines["tern"].find("\tdemo device"), std::string::npos) << lines["tern"];
+    EXPECT_EQ(lines["avocet"].find("demo"), std::string::npos) << lines["avocet"];
+    EXPECT_EQ(lines["avocet"].find("library"), std::string::npos) << lines["avocet"];
 }
 
 TEST_F(CliTest, RefusalsHaveTheirExitCodeAndTouchNothing) {

@@ -323,6 +323,8 @@ TEST_F(LanguageShippedFiles, PlaceholdersMatchEnglish) {
             EXPECT_EQ(Count(value, "%d"), Count(en->second, "%d")) << file << ": " << id << " \"%d\"";
             EXPECT_EQ(Count(value, "%s"), Count(en->second, "%s")) << file << ": " << id << " \"%s\"";
             EXPECT_EQ(Count(value, "%{"), Count(en->second, "%{")) << file << ": " << id << " \"%{N}\"";
+            for (const char* field : {"{file}", "{folder}"})
+                EXPECT_EQ(Count(value, field), Count(en->second, field)) << file << ": " << id << " " << field;
         }
     }
 }
