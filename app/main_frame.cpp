@@ -263,6 +263,8 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
     const std::string& type = msg.sType;
     const std::string name = msg.pSender ? msg.pSender->GetName() : std::string();
     if (gamesView_ && gamesView_->OnNotify(msg)) return;
+    // The status line and the library notice are texts of the language in force.
+    if (!msg.pSender && ui::EqualsNoCase(type, "Change_Language_Profile")) ShowDeviceStatus();
     if (type == ui::notify::Click) {
         if (ui::EqualsNoCase(name, "closebtn")) CloseWhenIdle();
         else if (ui::EqualsNoCase(name, "minbtn")) SendMessage(ui::msg::SysCommand, ui::syscmd::Minimize, 0);
@@ -375,10 +377,17 @@ void MainFrame::ShowDeviceStatus() {
     const device::DLLFunctionManager* libraries = device::DLLFunctionManager::IfLoaded();
     if (ui::CControlUI* mark = m_pm.FindControl("demo_mark")) mark->SetVisible(libraries && libraries->AnyEmulated());
     const platform::LibraryProblem problem = libraries ? libraries->Problem(page->GetVariant()) : platform::LibraryProblem::None;
+    const bool noLibrary = !on && problem != platform::LibraryProblem::None;
     if (ui::CControlUI* notice = m_pm.FindControl("library_notice")) {
-        notice->SetVisible(!on && problem != platform::LibraryProblem::None);
+        notice->SetVisible(noLibrary);
         if (ui::CControlUI* text = m_pm.FindControl("library_notice_text"))
             text->SetText(LibraryNoticeText(page->GetVariant(), problem, platform::ProgramFolder()));
+    }
+    // The page's own note asks the user to plug the device in, which cannot help then.
+    if (auto* area = dynamic_cast<ui::CContainerUI*>(m_pm.FindControl(page->Info().deviceArea))) {
+        std::string& plugNote = plugNotes_[SlotOf(page->GetVariant())];
+        if (plugNote.empty()) plugNote = area->GetDisabledText();
+        area->SetDisabledText(noLibrary ? std::string() : plugNote);
     }
     if (!on && problem != platform::LibraryProblem::None) {
         status->SetText("main.status.no_library");

@@ -107,6 +107,9 @@ private:
     // Each page shows the game that chose its device's profile (as last shown).
     void ShowGameChoices();
     std::array<std::string, 6> shownGame_{};
+    // The note each page's device area shows while disabled, as the skin gives it; hidden
+    // while the device's library is missing.
+    std::array<std::string, 6> plugNotes_{};
 
     std::array<DevicePage*, 6> pages_{};
     // The pages of the running job that hold their input back (ShowBusy).

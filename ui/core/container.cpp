@@ -98,7 +98,10 @@ bool CContainerUI::SetAttribute(std::string_view name, std::string_view value) {
         childVAlign_ = v == "vcenter" || v == "center" ? align::VCenter : v == "bottom" ? align::Bottom : align::Top;
     } else if (n == "vscrollbar") scrollable_ = ParseBool(value);
     else if (n == "scrollthumbcolor" && ParseColor(value, c)) scrollThumbColor_ = c;
-    else if (n == "disabledtext") disabledText_ = std::string(value);
+    else if (n == "disabledtext") {
+        disabledText_ = std::string(value);
+        dimsWhenDisabled_ = true;
+    }
     else if (n == "disabledoverlay" && ParseColor(value, c)) disabledOverlay_ = c;
     else return CControlUI::SetAttribute(name, value);
     NeedUpdate();
@@ -298,12 +301,19 @@ void CContainerUI::DoPaint(IRenderer& r, const Rect& dirty) {
         r.PopClip();
     }
     if (scrollable_ && GetScrollRange() > 0) PaintScrollBar(r);
-    if (!disabledText_.empty() && !IsEnabled()) PaintDisabledNote(r);
+    if (dimsWhenDisabled_ && !IsEnabled()) PaintDisabledNote(r);
     r.PopClip();
+}
+
+void CContainerUI::SetDisabledText(std::string text) {
+    if (text == disabledText_) return;
+    disabledText_ = std::move(text);
+    if (!IsEnabled()) Invalidate();
 }
 
 void CContainerUI::PaintDisabledNote(IRenderer& r) {
     r.FillRect(rcItem_, disabledOverlay_, 0);
+    if (disabledText_.empty()) return;
     const CResourceManager& rm = CResourceManager::Instance();
     const std::string text = rm.ExpandReferences(rm.Resolve(disabledText_));
     FontSpec font = ResolvedFont();

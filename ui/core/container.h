@@ -13,6 +13,10 @@ class CContainerUI : public CControlUI {
 public:
     ~CContainerUI() override;
     std::string_view GetClass() const override { return "Container"; }
+    // The note shown over the container while it is disabled (a text id or text; empty:
+    // none, the container is still dimmed), as the skin's "disabledtext" sets it.
+    const std::string& GetDisabledText() const { return disabledText_; }
+    void SetDisabledText(std::string text);
 
     // Children are owned by the container (deleted with it or when removed).
     virtual bool Add(CControlUI* control);
@@ -67,7 +71,9 @@ protected:
     int dragStartY_ = 0;
     int dragStartPos_ = 0;
     Color scrollThumbColor_ = 0xFF3A404D;
-    // While disabled: content dimmed under this colour, with one line of text in the middle.
+    // While disabled (when the skin asks for it with "disabledtext"): content dimmed under
+    // this colour, with the note in the middle unless it is empty.
+    bool dimsWhenDisabled_ = false;
     std::string disabledText_;
     Color disabledOverlay_ = 0xB814161B;
 };
