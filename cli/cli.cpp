@@ -221,6 +221,13 @@ private:
     int Reset(Variant device, const std::string& which) {
         if (which != "1" && which != "2" && which != "3") return BadArguments(T("cli.error.reset_number"), false);
         const int n = which[0] - '0';
+        // The factory files come with the device maker's libraries: without the file the
+        // device is not touched (and no copy is taken for a reset that cannot happen).
+        if (const std::string file = d_.FactoryFile(device, n); !file.empty()) {
+            mouse::ConfigurationImage image(d_.ImageSize(device));
+            if (mouse::ConfigurationImage::Load(file, image.size(), image) != ImageResult::Ok)
+                return Refused(T("cli.error.no_factory_file", {file}));
+        }
         const BackupReason reason = device == Variant::Wren ? BackupReason::KeyboardDefaults : BackupReason::FactoryReset;
         return Overwrite(device, {reason, which}, [&] { return d_.WriteFactoryImage(device, n); },
                          T("cli.done.reset", {DeviceName(device), which}));

@@ -50,6 +50,8 @@ public:
     virtual mouse::ImageResult WriteImage(Variant device, const std::vector<std::uint8_t>& image) = 0;
     // Factory configuration n (1..3).
     virtual mouse::ImageResult WriteFactoryImage(Variant device, int n) = 0;
+    // The file WriteFactoryImage writes (empty: none to check first).
+    virtual std::string FactoryFile(Variant /*device*/, int /*n*/) { return {}; }
 };
 
 struct CliIo {

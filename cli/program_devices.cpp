@@ -111,9 +111,13 @@ ImageResult ProgramDevices::WriteImage(Variant device, const std::vector<std::ui
     return Write(device, image, mouse::kUserImageMarker);
 }
 
-ImageResult ProgramDevices::WriteFactoryImage(Variant device, int n) {
+std::string ProgramDevices::FactoryFile(Variant device, int n) {
     // The keyboard has one set of defaults; the mice three factory configurations.
-    const std::string path = device == Variant::Wren ? keyboard::DefaultImagePath() : mouse::DefaultConfigurationPath(device, n);
+    return device == Variant::Wren ? keyboard::DefaultImagePath() : mouse::DefaultConfigurationPath(device, n);
+}
+
+ImageResult ProgramDevices::WriteFactoryImage(Variant device, int n) {
+    const std::string path = FactoryFile(device, n);
     ConfigurationImage image(ImageSize(device));
     if (const ImageResult r = ConfigurationImage::Load(path, image.size(), image); r != ImageResult::Ok) return r;
     return Write(device, image, mouse::kDefaultImageMarker);

@@ -23,6 +23,7 @@ public:
     mouse::ImageResult ReadImage(Variant device, std::vector<std::uint8_t>& image) override;
     mouse::ImageResult WriteImage(Variant device, const std::vector<std::uint8_t>& image) override;
     mouse::ImageResult WriteFactoryImage(Variant device, int n) override;
+    std::string FactoryFile(Variant device, int n) override;
 
 private:
     mouse::ImageResult Write(Variant device, const mouse::ConfigurationImage& image, int marker);

@@ -177,12 +177,12 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
         } else if (ui::EqualsNoCase(type, OwnType("Busy"))) {
             UpdateDeviceArea();
         } else if (ui::EqualsNoCase(type, OwnType("Tell"))) {
-            std::deque<std::string> told;
+            std::deque<std::pair<std::string, std::string>> told;
             {
                 std::lock_guard lock(jobInputsMutex_);
                 told.swap(toldAfterJob_);
             }
-            for (const std::string& textId : told) Tell(textId);
+            for (const auto& [textId, detail] : told) Tell(textId, detail);
         } else if (ui::EqualsNoCase(type, OwnType("NotSaved"))) {
             std::vector<std::string> paths;
             {

@@ -152,7 +152,7 @@ protected:
     void AskToOverwriteWithoutCopy();
     // Worker thread: the user is told once the page's thread gets to it (the message of a
     // text id, e.g. a macro that did not fit, or an import that found the mouse not connected).
-    void TellAfterJob(std::string textId);
+    void TellAfterJob(std::string textId, std::string detail = {});
     // The factory configuration (1..3) a write operation puts on the mouse, or 0.
     static int ResetOf(MouseOp operation, int argument);
     // The write the page's family runs; false (nothing sent) for another family's.
@@ -246,7 +246,7 @@ private:
     // Worker: the queued key changes, in order; false when the device refused a call.
     bool RunKeyEdits(TernFamilyDevice& device);
     std::deque<KeyEditJob> keyEdits_; // under jobInputsMutex_
-    std::deque<std::string> toldAfterJob_; // text ids, under jobInputsMutex_
+    std::deque<std::pair<std::string, std::string>> toldAfterJob_; // text id, detail; under jobInputsMutex_
 
     // The embedded LED strip editor (Tern) and the effect write 12 sends: the one it
     // edited when it asked, so the worker never reads the editor.

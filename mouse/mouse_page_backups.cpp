@@ -25,7 +25,11 @@ ImageResult MousePage::ImageToWrite(MouseOp operation, int reset, ConfigurationI
     cause = reset ? BackupCause{BackupReason::FactoryReset, std::to_string(reset)}
                   : BackupCause{BackupReason::Import, ui::FileNameOf(FilePath())};
     marker = reset ? kDefaultImageMarker : kUserImageMarker;
-    return ConfigurationImage::Load(FilePath(), image.size(), image);
+    const ImageResult loaded = ConfigurationImage::Load(FilePath(), image.size(), image);
+    // The factory files come with the device maker's libraries: without one the reset
+    // writes nothing, and the user learns which file it needs.
+    if (reset && loaded != ImageResult::Ok) TellAfterJob("mouse.reset.no_factory_file", FilePath());
+    return loaded;
 }
 
 bool MousePage::KeepCopyBefore(MouseOp operation, int argument, const BackupCause& cause,

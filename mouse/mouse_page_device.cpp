@@ -195,11 +195,11 @@ ImageResult MousePage::SaveQueuedFiles(const std::function<ImageResult(const std
     return outcome;
 }
 
-void MousePage::TellAfterJob(std::string textId) {
+void MousePage::TellAfterJob(std::string textId, std::string detail) {
     // Worker thread: the message window opens on the UI thread.
     {
         std::lock_guard lock(jobInputsMutex_);
-        toldAfterJob_.push_back(std::move(textId));
+        toldAfterJob_.emplace_back(std::move(textId), std::move(detail));
     }
     PostToPage(d_.variant, "Tell", 0, 0);
 }

@@ -45,6 +45,7 @@ public:
         return ImageResult::Ok;
     }
     ImageResult WriteFactoryImage(Variant v, int n) override { return WriteImage(v, Bytes(ImageSize(v), static_cast<std::uint8_t>(0xF0 + n))); }
+    std::string FactoryFile(Variant, int n) override { return factoryFiles.count(n) ? factoryFiles[n] : ""; }
     std::string MissingLibrary(Variant v) override { return missingLibraries.count(v) ? std::string(halvoren::InfoOf(v).library) : ""; }
     bool Emulated(Variant v) override { return emulated.count(v) > 0; }
 
@@ -52,6 +53,7 @@ public:
     int failReads = 0;
     std::set<Variant> connected;
     std::set<Variant> missingLibraries, emulated;
+    std::map<int, std::string> factoryFiles;
     std::map<Variant, Bytes> memory;
     std::vector<Variant> writes;
 };
@@ -136,6 +138,15 @@ TEST_F(CliTest, ListNamesMissingLibrariesAndDemoDevices) {
     EXPECT_NE(lines["tern"].find("\tdemo device"), std::string::npos) << lines["tern"];
     EXPECT_EQ(lines["avocet"].find("demo"), std::string::npos) << lines["avocet"];
     EXPECT_EQ(lines["avocet"].find("library"), std::string::npos) << lines["avocet"];
+}
+
+// A reset whose factory file is not there touches nothing, takes no copy, and names the file.
+TEST_F(CliTest, AResetWithoutItsFactoryFileIsRefusedAndNamesTheFile) {
+    devices.factoryFiles[2] = File("KVMXTernBData_Cfg2.bin"); // not there
+    EXPECT_EQ(Run({"reset", "tern", "2"}), 1);
+    EXPECT_NE(io.err.find("KVMXTernBData_Cfg2.bin"), std::string::npos) << io.err;
+    EXPECT_TRUE(devices.writes.empty());
+    EXPECT_TRUE(halvoren::BackupFolderOf(Variant::Tern).List().empty());
 }
 
 TEST_F(CliTest, RefusalsHaveTheirExitCodeAndTouchNothing) {

@@ -3,6 +3,7 @@
 // edge cases.
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <thread>
@@ -365,6 +366,29 @@ TEST_F(TernPageTest, FactoryResetWritesTheImageAndReadsTheDeviceAfterItsRestart)
     EXPECT_EQ(halvoren::SharedPointerSettings(), halvoren::PointerSettings{}) << "pointer settings back to their defaults";
     EXPECT_EQ(Control<ui::CSliderUI>("mouse_system_speed_Tern")->GetValue(), halvoren::kDefaultPointerLevel);
     EXPECT_TRUE(Control("device_Mouse_Tern_page")->IsEnabled());
+}
+
+// The factory files come with the device maker's libraries, in the program's folder: a
+// reset whose file is not there sends nothing and names the file it needs.
+TEST_F(TernPageTest, AResetWithoutItsFactoryFileWritesNothingAndNamesTheFile) {
+    const std::filesystem::path programFolder = std::filesystem::current_path();
+    const std::filesystem::path empty = files_ / "program_without_factory_files";
+    std::filesystem::create_directories(empty);
+    std::string told;
+    ui::headless::SetModalScript([&](ui::CWindowWnd& w) {
+        if (ui::CControlUI* text = static_cast<ui::WindowImplBase&>(w).GetPaintManager().FindControl("label_display"))
+            told = text->GetText();
+        w.Close(1);
+    });
+    const mousetest::Bytes before = Flash(Variant::Tern);
+    std::filesystem::current_path(empty); // the libraries are loaded already
+    const Lines calls = CallsOf([&] { Click("reset_data_Tern_2"); });
+    std::filesystem::current_path(programFolder);
+    ui::headless::SetModalScript({});
+    EXPECT_TRUE(calls.empty()) << calls.front();
+    EXPECT_EQ(Flash(Variant::Tern), before);
+    EXPECT_NE(told.find("KVMXTernBData_Cfg2.bin"), std::string::npos) << told;
+    EXPECT_TRUE(halvoren::BackupFolderOf(Variant::Tern).List().empty()) << "no copy is taken for a reset that cannot happen";
 }
 
 TEST_F(TernPageTest, SaveAndImportGoThroughTheFileDialogs) {
