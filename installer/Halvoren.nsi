@@ -90,7 +90,7 @@ LangString PROGRAM_TEXT ${LANG_ENGLISH} "The program. It reaches your mice and k
 LangString PROGRAM_TEXT ${LANG_FRENCH} "Le programme. Il accède à vos souris et à votre clavier par les bibliothèques du fabricant."
 LangString PROGRAM_TEXT ${LANG_SIMPCHINESE} "程序本身。它通过设备制造商的库访问您的鼠标和键盘。"
 LangString DEMO_SECTION ${LANG_ENGLISH} "Demo devices"
-LangString DEMO_SECTION ${LANG_FRENCH} "Appareils de démonstration"
+LangString DEMO_SECTION ${LANG_FRENCH} "Appareils de démo"
 LangString DEMO_SECTION ${LANG_SIMPCHINESE} "演示设备"
 LangString DEMO_TEXT ${LANG_ENGLISH} "Demo devices: try Halvoren without the hardware. Emulated devices take the place of the device maker's libraries: do not choose this if you have a Halvoren mouse or keyboard."
 LangString DEMO_TEXT ${LANG_FRENCH} "Appareils de démonstration : essayez Halvoren sans le matériel. Des appareils émulés remplacent les bibliothèques du fabricant : ne choisissez pas cette option si vous avez une souris ou un clavier Halvoren."
