@@ -21,6 +21,15 @@ bool RunKeyEdit(TernFamilyDevice& device, MouseDeviceState& state, const KeyEdit
     std::vector<KeySlot>& table = state.keyTables[job.profile];
     if (job.keyIndex < 0 || job.keyIndex >= static_cast<int>(table.size())) return false;
 
+    if (job.buttonSwitch) {
+        // The key as it is now: a change of its function queued before this one stands.
+        KeySlot& slot = table[job.keyIndex];
+        const KeyEditJob::Switch& sw = *job.buttonSwitch;
+        if (slot.kind != kFollowsEverySwitch && !(slot.kind == sw.kind && slot.b1 == sw.b1)) return true;
+        slot.b3 = sw.b3;
+        return device.WriteKeySlot(job.profile, job.keyIndex);
+    }
+
     // The key gets its bytes only when they are final: a macro it is to play must be on the
     // mouse, under the id the mouse gave it, before the key names that id.
     halvoren::KeyAssignment next = job.assignment;

@@ -30,7 +30,19 @@ struct KeyEditJob {
     // A lighting-switch choice on the strip model: the block the strip switches through,
     // sent before the key.
     std::optional<std::array<Byte, kLedModeDataSize>> ledSwitch;
+    // A button on/off switch instead of a new function: the key keeps the function it has
+    // when the job runs and only takes the switch byte (b3), provided it is still a key
+    // the switch governs (kind and b1, or a key that follows every switch); `assignment`
+    // is not used then.
+    struct Switch {
+        Byte kind = 0, b1 = 0;
+        Byte b3 = 0;
+    };
+    std::optional<Switch> buttonSwitch;
 };
+
+// A key of this kind follows every button switch.
+inline constexpr Byte kFollowsEverySwitch = 14;
 
 // Runs the change on the device and the state. True only when every device call of it
 // succeeded. A macro that cannot be stored leaves the key as it was; a key write that

@@ -37,8 +37,6 @@ constexpr std::array<ButtonSwitch, 7> kButtonSwitches{{{"result_middle_Button_On
                                                        {"result_CPI+_Button_On_Off_%s", 9, 1},
                                                        {"result_CPI-_Button_On_Off_%s", 9, 2},
                                                        {"result_gun_Button_On_Off_%s", 14, 0}}};
-// A slot of this kind follows every switch.
-constexpr int kFollowsEverySwitch = 14;
 
 constexpr int kMaxFireCount = 15;
 constexpr int kMinFireCount = 2;
@@ -277,13 +275,15 @@ void MousePage::OnButtonSwitch(ui::CControlUI* sender, int index) {
     if (!check || connected != 1) return;
     const auto [forProfile1, forProfile2] = check->IsChecked() ? SwitchValues(check->GetUserData()) : std::pair{0, 0};
     const ButtonSwitch& sw = kButtonSwitches[index];
-    // Every slot the switch concerns gets its new switch byte, slot by slot, as key
-    // changes in one device job; a refused one reads the mouse again.
+    // Every key the switch governs gets its new switch byte, key by key, as key changes in
+    // one device job, which looks at the keys as they are when it runs; a refused one
+    // reads the mouse again.
     for (int profile = 0; profile < 2 && profile < state_.Profiles(); ++profile) {
-        for (const KeySlot& slot : state_.keyTables[profile]) {
-            if (slot.kind != kFollowsEverySwitch && !(slot.kind == sw.kind && slot.b1 == sw.b1)) continue;
-            const auto b3 = static_cast<Byte>(profile == 0 ? forProfile1 : forProfile2);
-            QueueKeyEdit({profile, slot.keyIndex, {slot.kind, slot.b1, slot.b2, b3}, std::nullopt, std::nullopt});
+        const auto b3 = static_cast<Byte>(profile == 0 ? forProfile1 : forProfile2);
+        for (int key = 0; key < static_cast<int>(state_.keyTables[profile].size()); ++key) {
+            KeyEditJob edit{profile, key, {}, std::nullopt, std::nullopt};
+            edit.buttonSwitch = KeyEditJob::Switch{static_cast<Byte>(sw.kind), static_cast<Byte>(sw.b1), b3};
+            QueueKeyEdit(std::move(edit));
         }
     }
 }

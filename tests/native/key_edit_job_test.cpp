@@ -72,6 +72,30 @@ protected:
     }
 };
 
+// A button switch takes the key as it is when the job runs: a function given to the key
+// before it stands, and a key that no longer plays what the switch governs is left alone.
+TEST_F(KeyEditJobTest, AButtonSwitchKeepsTheFunctionTheKeyHasWhenItRuns) {
+    MouseDeviceState s = Read();
+    KeyEditJob middleOn{0, 2, {}, std::nullopt, std::nullopt};
+    middleOn.buttonSwitch = KeyEditJob::Switch{1, 4, 3}; // the middle button's switch
+    struct Case {
+        const char* what;
+        KeySlot now;
+        Lines calls;
+        KeySlot after;
+    } cases[] = {
+        {"the middle button", {1, 4, 0, 0, 2}, {Open(), Key(1, 3, 1, 4, 0, 3)}, {1, 4, 0, 3, 2}},
+        {"a key that follows every switch", {14, 7, 0, 0, 2}, {Open(), Key(1, 3, 14, 7, 0, 3)}, {14, 7, 0, 3, 2}},
+        {"a key given another function since", {3, 0, 0xE9, 0, 2}, {}, {3, 0, 0xE9, 0, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        s.keyTables[0][2] = c.now;
+        EXPECT_EQ(Run(s, middleOn), c.calls);
+        EXPECT_EQ(s.keyTables[0][2], c.after);
+    }
+}
+
 TEST_F(KeyEditJobTest, AMacroTheMouseHasIsOnlyNamedByTheKey) {
     StoreOnDevice(u"Alpha", kShort);
     MouseDeviceState s = Read();
