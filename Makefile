@@ -65,14 +65,20 @@ dist-dir: win64
 	@rm -rf $(DIST)
 	@cmake --install $(WIN64) --prefix $(DIST) >/dev/null
 
-# Halvoren.zip holds the program; Halvoren-demo.zip the device emulator, to unpack into the
-# same folder by someone who wants to try the program without the hardware.
+# The program of a build zipped into build/NAME.zip and, apart, its demo devices (the
+# device emulator) into build/NAME-demo.zip, to unpack into the same folder by someone who
+# wants to try the program without the hardware.
+# $(call zip_layouts,BUILD_DIR,LAYOUT_DIR,NAME)
+define zip_layouts
+	@tools/make-layouts $(1) $(2)
+	@rm -f $(BUILD)/$(3).zip $(BUILD)/$(3)-demo.zip
+	@cd $(2)/program && zip -qr $(ROOT)/$(BUILD)/$(3).zip .
+	@cd $(2)/demo && zip -qr $(ROOT)/$(BUILD)/$(3)-demo.zip .
+	@echo "$(BUILD)/$(3).zip $(BUILD)/$(3)-demo.zip"
+endef
+
 dist: win64
-	@tools/make-layouts $(WIN64) $(BUILD)/layout64
-	@rm -f $(BUILD)/Halvoren.zip $(BUILD)/Halvoren-demo.zip
-	@cd $(BUILD)/layout64/program && zip -qr ../../Halvoren.zip .
-	@cd $(BUILD)/layout64/demo && zip -qr ../../Halvoren-demo.zip .
-	@echo "$(BUILD)/Halvoren.zip $(BUILD)/Halvoren-demo.zip"
+	$(call zip_layouts,$(WIN64),$(BUILD)/layout64,Halvoren)
 
 # The Windows installer (NSIS) of the x86-64 program: build/Halvoren-Setup.exe, the demo
 # devices an optional component.
@@ -80,14 +86,9 @@ installer: win64
 	@tools/make-layouts $(WIN64) $(BUILD)/layout64
 	@tools/make-installer $(BUILD)/layout64/program $(BUILD)/layout64/demo
 
-# The 32-bit program for 32-bit device libraries, as a zip beside the installer, and its
-# demo devices as a zip of their own.
+# The 32-bit program for 32-bit device libraries, as a zip beside the installer.
 dist32: win32
-	@tools/make-layouts $(WIN32) $(BUILD)/layout32
-	@rm -f $(BUILD)/Halvoren-32bit.zip $(BUILD)/Halvoren-32bit-demo.zip
-	@cd $(BUILD)/layout32/program && zip -qr ../../Halvoren-32bit.zip .
-	@cd $(BUILD)/layout32/demo && zip -qr ../../Halvoren-32bit-demo.zip .
-	@echo "$(BUILD)/Halvoren-32bit.zip $(BUILD)/Halvoren-32bit-demo.zip"
+	$(call zip_layouts,$(WIN32),$(BUILD)/layout32,Halvoren-32bit)
 
 run: dist-dir
 	@tools/run-program
