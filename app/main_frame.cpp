@@ -380,8 +380,8 @@ void MainFrame::ShowDeviceStatus() {
     const bool noLibrary = !on && problem != platform::LibraryProblem::None;
     if (ui::CControlUI* notice = m_pm.FindControl("library_notice")) {
         notice->SetVisible(noLibrary);
-        if (ui::CControlUI* text = m_pm.FindControl("library_notice_text"))
-            text->SetText(LibraryNoticeText(page->GetVariant(), problem, platform::ProgramFolder()));
+        ui::CControlUI* text = m_pm.FindControl("library_notice_text");
+        if (text && noLibrary) text->SetText(LibraryNoticeText(page->GetVariant(), problem, platform::ProgramFolder()));
     }
     // The page's own note asks the user to plug the device in, which cannot help then.
     if (auto* area = dynamic_cast<ui::CContainerUI*>(m_pm.FindControl(page->Info().deviceArea))) {
@@ -389,7 +389,7 @@ void MainFrame::ShowDeviceStatus() {
         if (plugNote.empty()) plugNote = area->GetDisabledText();
         area->SetDisabledText(noLibrary ? std::string() : plugNote);
     }
-    if (!on && problem != platform::LibraryProblem::None) {
+    if (noLibrary) {
         status->SetText("main.status.no_library");
         status->SetTextColor(0xFFFF6B5E);
         return;
