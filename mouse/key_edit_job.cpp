@@ -17,18 +17,23 @@ bool OnDevice(const MouseDeviceState& state, int id) {
 } // namespace
 
 bool RunKeyEdit(TernFamilyDevice& device, MouseDeviceState& state, const KeyEditJob& job) {
+    if (job.buttonSwitch) {
+        // The keys as they are now: a change of a key's function queued before this one
+        // stands.
+        if (job.profile >= state.Profiles() || !state.HasKeyTable(job.profile)) return true;
+        const KeyEditJob::Switch& sw = *job.buttonSwitch;
+        bool ok = true;
+        for (KeySlot& slot : state.keyTables[job.profile]) {
+            if (slot.kind != kFollowsEverySwitch && !(slot.kind == sw.kind && slot.b1 == sw.b1)) continue;
+            slot.b3 = sw.b3;
+            ok = device.WriteKeySlot(job.profile, slot.keyIndex) && ok;
+        }
+        return ok;
+    }
+
     if (!state.HasKeyTable(job.profile)) return false;
     std::vector<KeySlot>& table = state.keyTables[job.profile];
     if (job.keyIndex < 0 || job.keyIndex >= static_cast<int>(table.size())) return false;
-
-    if (job.buttonSwitch) {
-        // The key as it is now: a change of its function queued before this one stands.
-        KeySlot& slot = table[job.keyIndex];
-        const KeyEditJob::Switch& sw = *job.buttonSwitch;
-        if (slot.kind != kFollowsEverySwitch && !(slot.kind == sw.kind && slot.b1 == sw.b1)) return true;
-        slot.b3 = sw.b3;
-        return device.WriteKeySlot(job.profile, job.keyIndex);
-    }
 
     // The key gets its bytes only when they are final: a macro it is to play must be on the
     // mouse, under the id the mouse gave it, before the key names that id.

@@ -30,10 +30,10 @@ struct KeyEditJob {
     // A lighting-switch choice on the strip model: the block the strip switches through,
     // sent before the key.
     std::optional<std::array<Byte, kLedModeDataSize>> ledSwitch;
-    // A button on/off switch instead of a new function: the key keeps the function it has
-    // when the job runs and only takes the switch byte (b3), provided it is still a key
-    // the switch governs (kind and b1, or a key that follows every switch); `assignment`
-    // is not used then.
+    // A button on/off switch instead of a new function: every key of the profile that the
+    // switch governs when the job runs (its kind and b1, or a key that follows every switch)
+    // keeps its function and takes the switch byte (b3); `keyIndex` and `assignment` are
+    // not used then. A profile the mouse does not have is left alone.
     struct Switch {
         Byte kind = 0, b1 = 0;
         Byte b3 = 0;

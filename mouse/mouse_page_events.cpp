@@ -275,16 +275,14 @@ void MousePage::OnButtonSwitch(ui::CControlUI* sender, int index) {
     if (!check || connected != 1) return;
     const auto [forProfile1, forProfile2] = check->IsChecked() ? SwitchValues(check->GetUserData()) : std::pair{0, 0};
     const ButtonSwitch& sw = kButtonSwitches[index];
-    // Every key the switch governs gets its new switch byte, key by key, as key changes in
-    // one device job, which looks at the keys as they are when it runs; a refused one
-    // reads the mouse again.
-    for (int profile = 0; profile < 2 && profile < state_.Profiles(); ++profile) {
-        const auto b3 = static_cast<Byte>(profile == 0 ? forProfile1 : forProfile2);
-        for (int key = 0; key < static_cast<int>(state_.keyTables[profile].size()); ++key) {
-            KeyEditJob edit{profile, key, {}, std::nullopt, std::nullopt};
-            edit.buttonSwitch = KeyEditJob::Switch{static_cast<Byte>(sw.kind), static_cast<Byte>(sw.b1), b3};
-            QueueKeyEdit(std::move(edit));
-        }
+    // Every key the switch governs gets its new switch byte, profile by profile, in one
+    // device job that looks at the keys as they are when it runs (the window's thread does
+    // not read the key tables a job may be filling); a refused write reads the mouse again.
+    for (int profile = 0; profile < 2; ++profile) {
+        KeyEditJob edit{profile, 0, {}, std::nullopt, std::nullopt};
+        edit.buttonSwitch = KeyEditJob::Switch{static_cast<Byte>(sw.kind), static_cast<Byte>(sw.b1),
+                                               static_cast<Byte>(profile == 0 ? forProfile1 : forProfile2)};
+        QueueKeyEdit(std::move(edit));
     }
 }
 

@@ -72,11 +72,11 @@ protected:
     }
 };
 
-// A button switch takes the key as it is when the job runs: a function given to the key
+// A button switch takes the keys as they are when the job runs: a function given to a key
 // before it stands, and a key that no longer plays what the switch governs is left alone.
 TEST_F(KeyEditJobTest, AButtonSwitchKeepsTheFunctionTheKeyHasWhenItRuns) {
     MouseDeviceState s = Read();
-    KeyEditJob middleOn{0, 2, {}, std::nullopt, std::nullopt};
+    KeyEditJob middleOn{0, 0, {}, std::nullopt, std::nullopt};
     middleOn.buttonSwitch = KeyEditJob::Switch{1, 4, 3}; // the middle button's switch
     struct Case {
         const char* what;
@@ -90,6 +90,7 @@ TEST_F(KeyEditJobTest, AButtonSwitchKeepsTheFunctionTheKeyHasWhenItRuns) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        for (KeySlot& slot : s.keyTables[0]) slot = {2, 4, 0, 0, slot.keyIndex}; // keys no switch governs
         s.keyTables[0][2] = c.now;
         EXPECT_EQ(Run(s, middleOn), c.calls);
         EXPECT_EQ(s.keyTables[0][2], c.after);
