@@ -96,7 +96,7 @@ void GamesView::ShowRows() {
     for (const VariantInfo& v : kVariants) {
         const std::string word = VariantWord(v.variant);
         const DevicePage* page = main_.Page(v.variant);
-        const bool connected = page && page->connected == 1;
+        const bool connected = page && page->Connected();
         const auto bound = profiles ? profiles->find(v.variant) : DeviceProfiles::const_iterator{};
         const bool isBound = profiles && bound != profiles->end();
         // The devices the user has now, and any device the entry already binds.

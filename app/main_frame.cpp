@@ -46,7 +46,8 @@ struct WorkerRequest {
     MainFrame* main;
     std::uint32_t job;
     MainFrame::DeviceJob what;
-    std::array<DevicePage*, 6> pages;
+    // The devices the job works on: the worker sees only their services, never a page.
+    std::array<DeviceService*, 6> services;
 };
 
 void RunWorker(WorkerRequest request) {
@@ -59,21 +60,21 @@ void RunWorker(WorkerRequest request) {
     // every full read, so the pages show them and a change keeps the rest.
     if (routine == Routine::ReadAll) ReadPointerSettingsFromWindows();
     ui::LParam refusedSwitch = 0; // the slot + 1 of a page that did not switch its profile
-    for (std::size_t slot = 0; slot < request.pages.size(); ++slot) {
-        DevicePage* page = request.pages[slot];
-        if (!page) continue;
+    for (std::size_t slot = 0; slot < request.services.size(); ++slot) {
+        DeviceService* service = request.services[slot];
+        if (!service) continue;
         switch (routine) {
         case Routine::ReadAll:
         case Routine::Arrival:
             // A device that answers again is back from any restart it made.
-            if (page->ConnectAndRead()) page->restart = DevicePage::RestartWait::None;
+            if (service->ConnectAndRead()) service->restart = DeviceService::RestartWait::None;
             break;
         case Routine::SwitchProfile:
-            if (!page->SwitchProfile(request.what.argument)) refusedSwitch = static_cast<ui::LParam>(slot + 1);
+            if (!service->SwitchProfile(request.what.argument)) refusedSwitch = static_cast<ui::LParam>(slot + 1);
             break;
-        case Routine::Write: page->Write(request.what.operation, request.what.argument); break;
+        case Routine::Write: service->Write(request.what.operation, request.what.argument); break;
         case Routine::Removal:
-            if (page->Probe()) break;
+            if (service->Probe()) break;
             // The Tern is given a moment before it counts as lost.
             if (kVariants[slot].variant == Variant::Tern) platform::SleepMs(100);
             request.main->PostMessage(kVariants[slot].lostMessage, 0, 0);
@@ -213,10 +214,11 @@ void MainFrame::StartJob(const DeviceJob& job) {
         if (!page || (job.variantIndex != 0 && kVariants[slot].index != job.variantIndex)) continue;
         // An arrival reads the devices that are not there, and those that come back from a
         // restart as a new arrival; a removal probes the devices that are there.
-        if (job.routine == Routine::Arrival && page->connected == 1 && page->restart != DevicePage::RestartWait::Arrival)
+        const DeviceService& service = page->Service();
+        if (job.routine == Routine::Arrival && service.Connected() && service.restart != DeviceService::RestartWait::Arrival)
             continue;
-        if (job.routine == Routine::Removal && page->connected != 1) continue;
-        request.pages[slot] = page;
+        if (job.routine == Routine::Removal && !service.Connected()) continue;
+        request.services[slot] = &page->Service();
         if (job.routine != Routine::Arrival && job.routine != Routine::Removal) {
             page->ShowBusy();
             busyPages_[slot] = page;
@@ -321,7 +323,7 @@ void MainFrame::Notify(ui::TNotifyUI& msg) {
 
 bool MainFrame::AwaitingRestartReport() const {
     for (const DevicePage* page : pages_)
-        if (page && page->restart == DevicePage::RestartWait::Report) return true;
+        if (page && page->Service().restart == DeviceService::RestartWait::Report) return true;
     return false;
 }
 
@@ -346,7 +348,7 @@ void MainFrame::RunDueWork() {
 
 void MainFrame::WatchRestarts() {
     for (std::size_t slot = 0; slot < pages_.size(); ++slot) {
-        const bool watch = pages_[slot] && pages_[slot]->restart != DevicePage::RestartWait::None;
+        const bool watch = pages_[slot] && pages_[slot]->Service().restart != DeviceService::RestartWait::None;
         if (watch == restartWatched_[slot]) continue;
         restartWatched_[slot] = watch;
         const unsigned timer = kRestartTimerFirst + static_cast<unsigned>(slot);
@@ -359,11 +361,14 @@ void MainFrame::OnRestartTimeout(std::size_t slot) {
     HostStopTimer(kRestartTimerFirst + static_cast<unsigned>(slot));
     restartWatched_[slot] = false;
     DevicePage* page = pages_[slot];
-    if (!page || page->restart == DevicePage::RestartWait::None) return;
+    if (!page || page->Service().restart == DeviceService::RestartWait::None) return;
     ui::DebugLog(std::string("a restarting device did not come back: reading it again: ") + std::string(page->Info().name));
-    // Its page stops waiting and reads it again (or shows it gone); the page's state is the
-    // worker's while a job runs.
-    WhenIdle(page, [page] { page->GiveUpRestart(); });
+    // It is no longer waited for and is read again (which shows it gone if it is); the
+    // service's state is the worker's while a job runs.
+    WhenIdle(page, [this, page] {
+        page->Service().StopWaitingForRestart();
+        RequestRead(page->GetVariant());
+    });
 }
 
 void MainFrame::ShowDeviceStatus() {
@@ -372,7 +377,7 @@ void MainFrame::ShowDeviceStatus() {
     if (!status || !tabs) return;
     auto* page = dynamic_cast<DevicePage*>(tabs->GetItemAt(tabs->GetCurSel()));
     if (!page) return;
-    const bool on = page->connected == 1;
+    const bool on = page->Connected();
     // What the libraries said when the worker loaded them (nothing is loaded here).
     const device::DLLFunctionManager* libraries = device::DLLFunctionManager::IfLoaded();
     if (ui::CControlUI* mark = m_pm.FindControl("demo_mark")) mark->SetVisible(libraries && libraries->AnyEmulated());
@@ -394,7 +399,7 @@ void MainFrame::ShowDeviceStatus() {
         status->SetTextColor(0xFFFF6B5E);
         return;
     }
-    if (on && page->refused) {
+    if (on && page->Service().refused) {
         status->SetText(page->Info().family == Family::Keyboard ? "main.status.refused.keyboard" : "main.status.refused.mouse");
         status->SetTextColor(0xFFFF6B5E);
         return;
@@ -526,7 +531,7 @@ void MainFrame::OnGamesTimer() {
     const bool free = !IsBusy() && ui::ModalDepth() == 0;
     for (const VariantInfo& v : kVariants) {
         const DevicePage* page = Page(v.variant);
-        games_.SetAvailable(v.variant, free && page && page->connected == 1 && page->CanSwitchProfileNow());
+        games_.SetAvailable(v.variant, free && page && page->Connected() && page->CanSwitchProfileNow());
     }
     // One job at a time: a device whose switch cannot start now is due again next time.
     for (const auto& [device, profile] : games_.Due(now)) {

@@ -125,7 +125,7 @@ int wmain(int argc, wchar_t** argv) {
         return Ms(t0, t1, f);
     };
     Pump(500, nullptr); // the start-up read
-    if (frame->Page(halvoren::Variant::Tern) && frame->Page(halvoren::Variant::Tern)->connected == 1) {
+    if (frame->Page(halvoren::Variant::Tern) && frame->Page(halvoren::Variant::Tern)->Connected()) {
         std::vector<double> writes, reads;
         // The Tern page shown, as when the user changes a stage on it.
         if (auto* tabs = dynamic_cast<ui::CTabLayoutUI*>(frame->GetPaintManager().FindControl("tab_switch"))) tabs->SelectItem(3);
@@ -141,7 +141,7 @@ int wmain(int argc, wchar_t** argv) {
         // The window's answers while a Plover arrives (its read waits 500 ms before it
         // opens the mouse): another thread asks the window every 5 ms and times each answer.
         if (halvoren::DevicePage* plover = frame->Page(halvoren::Variant::Plover)) {
-            plover->connected = 0;
+            plover->Service().connected = 0;
             std::atomic<bool> asking{true};
             std::vector<double> answers;
             std::thread asker([&] {

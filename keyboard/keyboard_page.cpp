@@ -52,7 +52,7 @@ std::string KeyPicture(const KeyboardKey& key) {
 }
 
 CDialogKeySetting::CDialogKeySetting(halvoren::DeviceHost* owner)
-    : DevicePage(owner, halvoren::Variant::Wren), state_(KeyboardStateOf()) {
+    : DevicePage(owner, halvoren::Variant::Wren), state_(service_->State()) {
     Build();
 }
 
@@ -96,9 +96,10 @@ void CDialogKeySetting::Refresh() {
     if (!GetManager()) return;
     // ... and no image job of the page waits or runs. While it may still run, the worker
     // rebuilds the state: the controls wait for the job's own "Update_Profile".
-    if (imageJob_ != ImageJob::None)
+    const KeyboardService::ImageJob imageJob = service_->ImageJobState();
+    if (imageJob != KeyboardService::ImageJob::None)
         if (ui::CControlUI* area = Find(std::string(Info().deviceArea))) area->SetEnabled(false);
-    if (imageJob_ == ImageJob::Asked) return;
+    if (imageJob == KeyboardService::ImageJob::Asked) return;
     RefreshKeys();
     for (int p = 0; p < kProfiles; ++p)
         if (auto* option = dynamic_cast<ui::COptionUI*>(Find("profile" + Decimal(p))))
@@ -150,8 +151,9 @@ void CDialogKeySetting::Notify(ui::TNotifyUI& msg) {
         DevicePage::Notify(msg); // "Update_Profile" and the lost keyboard: show the state
         // A transfer still asked for while no job runs never ran (no worker thread): the
         // page must not stay disabled waiting for it.
-        const bool neverRan = imageJob_ == ImageJob::Asked && owner_ && !owner_->IsBusy();
-        if (ui::EqualsNoCase(type, "Update_Profile") && (imageJob_ == ImageJob::Done || neverRan)) FinishImageJob();
+        const KeyboardService::ImageJob imageJob = service_->ImageJobState();
+        const bool neverRan = imageJob == KeyboardService::ImageJob::Asked && owner_ && !owner_->IsBusy();
+        if (ui::EqualsNoCase(type, "Update_Profile") && (imageJob == KeyboardService::ImageJob::Done || neverRan)) FinishImageJob();
         return;
     }
     const std::string& name = msg.pSender->GetName();

@@ -3,22 +3,19 @@
 // restore, save and load buttons. Changes stay in the keyboard state until the user
 // writes; the write and the image transfers run as device jobs behind the progress window.
 //
-// Threads: Notify and everything that touches a control run on the user-interface thread.
-// ConnectAndRead and Write run on the worker (ConnectAndRead also on the UI thread for a
-// device arrival) and change only the state; the page shows the result when the main
-// window sends "Update_Profile" after the job. The device area is disabled while a job of
-// this page runs, so the user cannot change the state under the worker.
+// The page is a view of its KeyboardService. Threads: everything here runs on the
+// user-interface thread; the service's jobs run on the main window's worker and change only
+// the state, which the page shows when the main window sends "Update_Profile" after the
+// job. The device area takes no input while a job of this page runs.
 #pragma once
 
-#include <atomic>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <string>
 
 #include "device/device_backups.h"
 #include "pages/device_page.h"
-#include "keyboard/keyboard_device.h"
-#include "keyboard/keyboard_state.h"
+#include "keyboard/keyboard_service.h"
 
 namespace keyboard {
 
@@ -29,12 +26,7 @@ class CDialogKeySetting : public halvoren::DevicePage {
 public:
     explicit CDialogKeySetting(halvoren::DeviceHost* owner);
 
-    // What the write notification and the page's own image jobs ask of the worker.
-
-    bool ConnectAndRead() override;
-    void Write(const halvoren::DeviceOperation& operation, int argument) override;
-    bool Probe() override;
-    bool SwitchProfile(int profile) override;
+    KeyboardService& Service() const override { return *service_; }
     void Notify(ui::TNotifyUI& msg) override;
 
     KeyboardState& State() const { return state_; }
@@ -65,11 +57,11 @@ private:
     void SaveImageAs();
     void StartImageJob(halvoren::KeyboardOp operation);
     void FinishImageJob();
-    void RunImageJob(halvoren::KeyboardOp operation);
     void Tell(const std::string& textId, const std::string& detail = {});
 
     ui::CControlUI* Find(const std::string& name) const;
 
+    std::unique_ptr<KeyboardService> service_ = std::make_unique<KeyboardService>();
     KeyboardState& state_;
     // The skin's legend of every key button, shown while the key does what it is printed for.
     std::map<std::string, std::string> legends_;
@@ -80,21 +72,6 @@ private:
     };
     std::map<ui::CControlUI*, KeyLook> looks_;
 
-    // What an image job works on, handed over under the lock before it starts.
-    std::mutex jobMutex_;
-    ConfigurationImage pendingImage_{kImageSize};
-    std::string savePath_;
-    halvoren::BackupCause pendingCause_;
-    // The user agreed to overwrite without a copy (asked after a job found none could be
-    // taken); the job found that and needs the answer.
-    bool overwriteAgreed_ = false;
-    bool consentNeeded_ = false;
-    // Set by the worker: the text id to tell the user when the image job has ended.
-    std::string jobMessage_;
-    // An image job: asked for (queued or running) until the worker has done it, then done
-    // until the page has told the user on "Update_Profile".
-    enum class ImageJob { None, Asked, Done };
-    std::atomic<ImageJob> imageJob_{ImageJob::None};
 };
 
 } // namespace keyboard

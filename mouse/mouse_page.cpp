@@ -2,9 +2,6 @@
 // toolkit's notifications to the page's handlers.
 #include "mouse/mouse_page.h"
 
-#include <map>
-#include <mutex>
-
 #include "pages/shell_state.h"
 #include "mouse/fire_key_page.h"
 #include "ui/core/builder.h"
@@ -16,11 +13,6 @@ namespace mouse {
 
 namespace {
 
-// The live page of each variant, for the library's report threads: a report for a page
-// that is gone is dropped instead of reaching freed memory.
-std::mutex g_pagesMutex;
-std::map<halvoren::Variant, MousePage*> g_pages;
-
 void IndexControls(ui::CControlUI* control, std::map<std::string, ui::CControlUI*>& index) {
     if (!control) return;
     if (!control->GetName().empty()) index.emplace(ui::ToLowerAscii(control->GetName()), control);
@@ -30,41 +22,22 @@ void IndexControls(ui::CControlUI* control, std::map<std::string, ui::CControlUI
 } // namespace
 
 MousePage::MousePage(halvoren::DeviceHost* owner, const MousePageDescription& description)
-    : DevicePage(owner, description.variant), d_(description), state_(MouseState(description.variant)),
-      suffix_(TraitsOf(description.variant).name) {
+    : DevicePage(owner, description.variant), d_(description), service_(MakeMouseService(description)),
+      state_(MouseState(description.variant)), suffix_(TraitsOf(description.variant).name) {
     Build();
-    std::lock_guard lock(g_pagesMutex);
-    g_pages[d_.variant] = this;
+    // What the service tells from the worker or a report thread reaches the page as a
+    // notification posted to its window.
+    halvoren::DeviceService::Listen(d_.variant, this, [this](std::string_view what, std::intptr_t w, std::intptr_t l) {
+        if (owner_) owner_->Window().GetPaintManager().SendNotify(nullptr, OwnType(what), static_cast<ui::WParam>(w), static_cast<ui::LParam>(l), true);
+    });
 }
 
-MousePage::~MousePage() {
-    {
-        std::lock_guard lock(g_pagesMutex);
-        if (g_pages[d_.variant] == this) g_pages.erase(d_.variant);
-    }
-}
+MousePage::~MousePage() { halvoren::DeviceService::StopListening(d_.variant, this); }
 
 void MousePage::DetachOwner() {
-    // Report threads read the owner under this lock.
-    std::lock_guard lock(g_pagesMutex);
+    // No news reaches the page once the main window has gone.
+    halvoren::DeviceService::StopListening(d_.variant, this);
     DevicePage::DetachOwner();
-}
-
-void MousePage::SetFilePath(std::string path) {
-    std::lock_guard lock(jobInputsMutex_);
-    filePath_ = std::move(path);
-}
-
-std::string MousePage::FilePath() const {
-    std::lock_guard lock(jobInputsMutex_);
-    return filePath_;
-}
-
-void MousePage::PostToPage(halvoren::Variant variant, std::string_view typeWord, ui::WParam w, ui::LParam l) {
-    std::lock_guard lock(g_pagesMutex);
-    auto it = g_pages.find(variant);
-    if (it == g_pages.end() || !it->second->owner_) return;
-    it->second->owner_->Window().GetPaintManager().SendNotify(nullptr, it->second->OwnType(typeWord), w, l, true);
 }
 
 std::string MousePage::OwnType(std::string_view typeWord) const {
@@ -136,17 +109,17 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
         if (OnOwnNotification(msg)) return;
         if (ui::EqualsNoCase(type, "Update_Profile")) {
             if (!EndsOwnJob(msg)) return; // another device's job: nothing new here
-            if (jobRunning_) return; // another job still works on the state
+            if (JobRunning()) return; // another job still works on the state
             TakeDeviceMacroNames();
-            if (fullRefreshDue_.exchange(false)) {
+            if (service_->TakeFullRefreshDue()) {
                 // After a refused write the user stays in the section they were changing.
-                if (readBackDue_.exchange(false)) RefreshInPlace();
+                if (service_->TakeReadBackDue()) RefreshInPlace();
                 else Refresh();
                 if (GetManager()) GetManager()->NeedUpdate();
             } else {
                 SoftRefresh();
             }
-            if (languageChangeDue_ && connected == 1) {
+            if (languageChangeDue_ && Connected()) {
                 RestoreTabLooks();
                 RefreshKeyLabels();
             }
@@ -159,16 +132,16 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
             // A job found that no copy of the mouse's configuration could be kept.
             AskToOverwriteWithoutCopy();
         } else if (ui::EqualsNoCase(type, Info().lostNotify)) {
-            connected = 0;
+            service_->connected = 0;
             Refresh();
         } else if (ui::EqualsNoCase(type, "Change_Language_Profile")) {
-            if (jobRunning_) languageChangeDue_ = true;
-            else if (connected == 1) {
+            if (JobRunning()) languageChangeDue_ = true;
+            else if (Connected()) {
                 RestoreTabLooks();
                 RefreshKeyLabels();
             }
         } else if (ui::EqualsNoCase(type, OwnType("Change"))) {
-            if (jobRunning_) {
+            if (JobRunning()) {
                 dueProfile_ = static_cast<int>(msg.wParam);
                 dueStage_ = static_cast<int>(msg.lParam);
             } else {
@@ -177,18 +150,9 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
         } else if (ui::EqualsNoCase(type, OwnType("Busy"))) {
             UpdateDeviceArea();
         } else if (ui::EqualsNoCase(type, OwnType("Tell"))) {
-            std::deque<std::pair<std::string, std::string>> told;
-            {
-                std::lock_guard lock(jobInputsMutex_);
-                told.swap(toldAfterJob_);
-            }
-            for (const auto& [textId, detail] : told) Tell(textId, detail);
+            for (const auto& [textId, detail] : service_->TakeTold()) Tell(textId, detail);
         } else if (ui::EqualsNoCase(type, OwnType("NotSaved"))) {
-            std::vector<std::string> paths;
-            {
-                std::lock_guard lock(jobInputsMutex_);
-                paths.swap(notSavedPaths_);
-            }
+            const std::vector<std::string> paths = service_->TakeNotSavedPaths();
             std::string detail;
             for (const std::string& path : paths) detail += (detail.empty() ? "" : "\n") + path;
             if (!paths.empty()) Tell("mouse.save.failed", detail);
@@ -212,6 +176,29 @@ void MousePage::Notify(ui::TNotifyUI& msg) {
     else if (type == ui::notify::MouseLeave) OnHover(name, false);
     else if (type == ui::notify::TextChanged) OnFireEdit(name, msg.pSender, false);
     else if (type == ui::notify::KillFocus) OnFireEdit(name, msg.pSender, true);
+}
+
+void MousePage::OnDeviceChange(int profile, int stage) {
+    if (!Connected()) return;
+    // The Heron family's profile lives in its library's copy: one it cannot have is not
+    // taken (and never written back through the Tern family's calls).
+    if (state_.traits().family == Family::HeronFamily && profile > d_.highestReportedProfile) profile = -1;
+    if (profile >= 0 && profile != state_.activeProfile) {
+        ui::DebugLog("pProfileIndex:" + std::to_string(profile));
+        state_.activeProfile = profile;
+        // A profile the page cannot show: the mouse goes back to the first (a device job,
+        // like every write).
+        if (profile > d_.highestReportedProfile) {
+            state_.activeProfile = 0;
+            RequestWrite(MouseOp::ActiveProfile);
+        }
+        RestoreTabLooks();
+        RefreshKeyLabels();
+    }
+    if (stage >= 1 && stage <= kStageCount && stage != state_.currentStage) {
+        state_.currentStage = stage;
+        ShowReportedStage();
+    }
 }
 
 } // namespace mouse

@@ -50,36 +50,16 @@ void CDialogMouseAvocetSetting::TakeLedRateFlag() {
     if (ui::CControlUI* speed = Find("result_mode_speed_%s")) State().ledRateFlag = speed->GetUserData() == "RGB" ? 0 : 1;
 }
 
-void CDialogMouseAvocetSetting::Write(const halvoren::DeviceOperation& requested, int argument) {
-    const MouseOp* asked = std::get_if<MouseOp>(&requested);
-    if (!asked || (*asked != MouseOp::KeySwitchModes && *asked != MouseOp::RandomTime)) {
-        MousePage::Write(requested, argument);
-        return;
-    }
-    jobRunning_ = true;
-    PostToPage(Variant::Avocet, "Busy", 0, 0); // the device area is disabled while the job runs
-    TernFamilyDevice device(State());
-    const bool ok = *asked == MouseOp::KeySwitchModes ? WriteKeySwitchModes(device) : device.WriteRandomTime();
-    // The state holds what the user asked for, not what the device kept: read it again.
-    AfterWrite(ok, [this] {
-        MousePage::ConnectAndRead();
-        jobRunning_ = true; // still this job until its end below
-        refused = true;     // the read does not undo the refusal it follows
-        readBackDue_ = true;
-    });
-    jobRunning_ = false;
-}
-
 bool CDialogMouseAvocetSetting::OnOwnNotification(const ui::TNotifyUI& msg) {
     // After every device job the fire presets show what the state holds (the key dialog
     // and the fire keys' texts change them); the shared handling goes on.
-    if (EndsOwnJob(msg) && !jobRunning_ && connected == 1) RefreshFirePresets();
+    if (EndsOwnJob(msg) && !JobRunning() && Connected()) RefreshFirePresets();
     return false;
 }
 
 void CDialogMouseAvocetSetting::Refresh() {
     MousePage::Refresh();
-    if (connected != 1) return;
+    if (!Connected()) return;
     RefreshRandomTime();
     RefreshKeySwitches();
 }
@@ -166,7 +146,7 @@ void CDialogMouseAvocetSetting::OnRandomTimeEdit(ui::CControlUI* edit) {
 
 void CDialogMouseAvocetSetting::OnKeySwitchClicked(int clicked) {
     MouseDeviceState& s = State();
-    if (jobRunning_ || connected != 1) {
+    if (JobRunning() || !Connected()) {
         RefreshKeySwitches();
         return;
     }
@@ -184,10 +164,7 @@ void CDialogMouseAvocetSetting::OnKeySwitchClicked(int clicked) {
     for (int profile = 0; profile < 2; ++profile)
         for (std::size_t i = 0; i < s.keyTables[profile].size(); ++i)
             if (!(s.keyTables[profile][i] == before[profile][i])) changed.emplace_back(profile, static_cast<int>(i));
-    {
-        std::lock_guard lock(keySwitchMutex_);
-        keySwitchSlots_.insert(keySwitchSlots_.end(), changed.begin(), changed.end());
-    }
+    Service().QueueKeySwitchSlots(changed);
     for (int k = 0; k < kKeySwitchCount; ++k) Check(Find(kKeySwitchOptions[k]), choices[k]);
     ShowKeyLabels();
     // Never dropped like a setting's write while a job runs: the state already changed.
@@ -196,18 +173,6 @@ void CDialogMouseAvocetSetting::OnKeySwitchClicked(int clicked) {
     owner_->WhenIdle(this, [this, index] {
         owner_->RequestJob(index, halvoren::DeviceHost::Routine::Write, MouseOp::KeySwitchModes);
     });
-}
-
-bool CDialogMouseAvocetSetting::WriteKeySwitchModes(TernFamilyDevice& device) {
-    std::vector<std::pair<int, int>> slots;
-    {
-        std::lock_guard lock(keySwitchMutex_);
-        slots.swap(keySwitchSlots_);
-    }
-    bool ok = device.WriteComboKeys();
-    // The flags live in the key slots: the mouse keeps them only when they are written.
-    for (const auto& [profile, key] : slots) ok = device.WriteKeySlot(profile, key) && ok;
-    return ok;
 }
 
 } // namespace mouse

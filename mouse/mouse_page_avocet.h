@@ -3,7 +3,6 @@
 // modes, and a device that comes back from a restart as a new arrival.
 #pragma once
 
-#include <mutex>
 #include <vector>
 
 #include "mouse/avocet_key_switch.h"
@@ -26,8 +25,6 @@ class CDialogMouseAvocetSetting : public MousePage {
 public:
     explicit CDialogMouseAvocetSetting(halvoren::DeviceHost* owner);
 
-    void Write(const halvoren::DeviceOperation& operation, int argument) override;
-
 protected:
     void Refresh() override;
     void RefreshLed() override;
@@ -41,14 +38,7 @@ private:
     void OnKeySwitchClicked(int clicked);
     void OnRandomTimeCheck(bool on);
     void OnRandomTimeEdit(ui::CControlUI* edit);
-    // Worker: the combos and the key slots the key-switch rules changed.
-    bool WriteKeySwitchModes(TernFamilyDevice& device);
     void TakeLedRateFlag();
-
-    // The key slots (profile, key index) the key-switch changes altered, for the worker's
-    // next write.
-    std::mutex keySwitchMutex_;
-    std::vector<std::pair<int, int>> keySwitchSlots_; // under keySwitchMutex_
 };
 
 } // namespace mouse

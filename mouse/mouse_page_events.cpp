@@ -259,8 +259,7 @@ bool MousePage::OnFireEdit(const std::string& name, ui::CControlUI* sender, bool
 }
 
 void MousePage::TakeFirePreset(int preset) {
-    std::lock_guard lock(jobInputsMutex_);
-    FireEditValues& v = fireEdits_[preset];
+    MouseService::FireEditValues v = service_->FireEdit(preset);
     if (ui::CControlUI* count = Find("result_fire_count%d_%s", preset + 1)) {
         const long shots = NumberOf(count->GetText()).value_or(kMinFireCount);
         v.count = static_cast<int>(std::clamp<long>(shots, kMinFireCount, kMaxFireCount));
@@ -268,18 +267,19 @@ void MousePage::TakeFirePreset(int preset) {
     if (ui::CControlUI* time = Find("result_fire_time%d_%s", preset + 1))
         v.interval = static_cast<int>(std::clamp<long>(NumberOf(time->GetText()).value_or(0), 0, kMaxFireInterval));
     if (auto* check = dynamic_cast<ui::CCheckBoxUI*>(Find("result_fire_continue%d_%s", preset + 1))) v.continuous = check->IsChecked();
+    service_->SetFireEdit(preset, v);
 }
 
 void MousePage::OnButtonSwitch(ui::CControlUI* sender, int index) {
     auto* check = dynamic_cast<ui::CCheckBoxUI*>(sender);
-    if (!check || connected != 1) return;
+    if (!check || !Connected()) return;
     const auto [forProfile1, forProfile2] = check->IsChecked() ? SwitchValues(check->GetUserData()) : std::pair{0, 0};
     const ButtonSwitch& sw = kButtonSwitches[index];
     // Every key the switch governs gets its new switch byte, profile by profile, in one
     // device job that looks at the keys as they are when it runs (the window's thread does
     // not read the key tables a job may be filling); a refused write reads the mouse again.
     for (int profile = 0; profile < 2; ++profile) {
-        KeyEditJob edit{profile, 0, {}, std::nullopt, std::nullopt};
+        KeyEditJob edit{profile, 0, {}, std::nullopt, std::nullopt, std::nullopt};
         edit.buttonSwitch = KeyEditJob::Switch{static_cast<Byte>(sw.kind), static_cast<Byte>(sw.b1),
                                                static_cast<Byte>(profile == 0 ? forProfile1 : forProfile2)};
         QueueKeyEdit(std::move(edit));
@@ -329,10 +329,7 @@ void MousePage::PickStageColour(int stage) {
 void MousePage::SaveToFile() {
     const std::string path = platform::AskSaveFile(OwnerHandle());
     if (path.empty()) return;
-    {
-        std::lock_guard lock(jobInputsMutex_);
-        savePaths_.push_back(path);
-    }
+    service_->QueueSavePath(path);
     RequestWrite(MouseOp::SaveImage);
 }
 
@@ -348,7 +345,7 @@ void MousePage::ImportFromFile() {
         halvoren::WarrningMessage::Show(OwnerWindow(), ui::CResourceManager::Instance().Resolve("mouse.import.not_image"));
         return;
     }
-    SetFilePath(path);
+    service_->SetFilePath(path);
     RequestWrite(MouseOp::ImportImage);
 }
 

@@ -170,8 +170,8 @@ void HeronFamilyPage::RefreshHeronControls() {
     if (ui::CControlUI* count = Find("result_fire_count_%s"); count && !continuous)
         count->SetText(std::to_string(preset.count + 1));
     if (ui::CControlUI* time = Find("result_fire_time_%s")) time->SetText(std::to_string(preset.interval));
-    if (ui::CControlUI* button = Find("write_cpi_data_%s")) button->SetEnabled(defaultStageOffered_);
-    if (ui::CControlUI* note = Find("pending_changes_%s")) note->SetVisible(pending_);
+    if (ui::CControlUI* button = Find("write_cpi_data_%s")) button->SetEnabled(Heron().DefaultStageOffered());
+    if (ui::CControlUI* note = Find("pending_changes_%s")) note->SetVisible(Heron().ChangesPending());
 }
 
 } // namespace mouse

@@ -29,42 +29,11 @@ void HeronFamilyPage::UpdateOnDevice(const halvoren::MacroRecord& changed) {
     });
 }
 
-void HeronFamilyPage::FollowDeviceMacro(std::u16string deviceName,
-                                        std::function<MacroSlotResult(HeronFamilyDevice&, int address)> change) {
+void HeronFamilyPage::FollowDeviceMacro(std::u16string deviceName, HeronFamilyService::MacroFollow change) {
     // The copy follows in a device job, like every call into the library; a job before it
     // may move the slot, so the change finds its macro by name when it runs.
-    {
-        std::lock_guard lock(macroFollowsMutex_);
-        macroFollows_.push_back({std::move(deviceName), std::move(change)});
-    }
+    Heron().QueueMacroFollow(std::move(deviceName), std::move(change));
     RequestWrite(MouseOp::MacroSync);
-}
-
-bool HeronFamilyPage::FollowMacrosInCopy(HeronFamilyDevice& device, bool& memoryRefused) {
-    std::deque<MacroFollow> follows;
-    {
-        std::lock_guard lock(macroFollowsMutex_);
-        follows.swap(macroFollows_);
-    }
-    bool ok = true;
-    for (const MacroFollow& follow : follows) {
-        if (connected != 1) break;
-        const int address = DeviceMacroIdForName(State(), follow.deviceName);
-        if (address == -1) continue; // no longer on the mouse
-        const MacroSlotResult result = follow.change(device, address);
-        if (result == MacroSlotResult::NoRoom || result == MacroSlotResult::TooLong) {
-            // Nothing changed: the mouse keeps the macro as it was.
-            TellAfterJob(result == MacroSlotResult::TooLong ? "macro.too_long_for_mouse" : "macro.heron_no_room");
-            continue;
-        }
-        pending_ = true;
-        if (result == MacroSlotResult::Refused) {
-            // Part of the change may have reached the copy: the page shows what it holds.
-            memoryRefused = true;
-            ok = false;
-        }
-    }
-    return ok;
 }
 
 } // namespace mouse

@@ -23,7 +23,7 @@ halvoren::KeyAssignment BytesOf(const KeySlot& s) { return {s.kind, s.b1, s.b2, 
 
 std::optional<halvoren::KeyEditChoice> MousePage::ChooseKeyFunction(int profile, int keyIndex) {
     // The dialog reads the state the device filled; a job may be changing it now.
-    if (!owner_ || connected != 1 || jobRunning_) return std::nullopt;
+    if (!owner_ || !Connected() || JobRunning()) return std::nullopt;
     if (!state_.HasKeyTable(profile)) return std::nullopt;
     const std::vector<KeySlot>& table = state_.keyTables[profile];
     if (keyIndex < 0 || keyIndex >= static_cast<int>(table.size())) return std::nullopt;
@@ -79,7 +79,7 @@ void MousePage::OpenKeyEdit(int keyIndex) {
     // follows in the job.
     if (state_.activeProfile == profile) ShowKeyChoice(keyIndex, *choice);
 
-    KeyEditJob job{profile, keyIndex, choice->assignment, std::nullopt, std::nullopt};
+    KeyEditJob job{profile, keyIndex, choice->assignment, std::nullopt, std::nullopt, std::nullopt};
     if (choice->macro) {
         job.macro = KeyEditJob::Macro{choice->macro->name, choice->macro->data, choice->macro->deviceId};
         LinkByUser(choice->macro->name); // the job stores it when the mouse lacks it
@@ -89,31 +89,18 @@ void MousePage::OpenKeyEdit(int keyIndex) {
 }
 
 void MousePage::QueueKeyEdit(KeyEditJob edit) {
-    {
-        std::lock_guard lock(jobInputsMutex_);
-        keyEdits_.push_back(std::move(edit));
-    }
+    service_->QueueKeyEdit(std::move(edit));
     StartKeyEdits();
 }
 
-std::deque<KeyEditJob> MousePage::TakeKeyEdits() {
-    std::deque<KeyEditJob> edits;
-    std::lock_guard lock(jobInputsMutex_);
-    edits.swap(keyEdits_);
-    return edits;
-}
-
 void MousePage::RewriteFireKeys(int preset, bool keepLeft) {
-    if (connected != 1 || !state_.HasKeyTable(1)) return;
+    if (!Connected() || !state_.HasKeyTable(1)) return;
     const auto p1 = static_cast<Byte>(preset | (keepLeft ? 0x10 : 0));
     bool queued = false;
-    {
-        std::lock_guard lock(jobInputsMutex_);
-        for (const KeySlot& s : state_.keyTables[1]) {
-            if (s.kind != halvoren::assign::kTernFireMacro || (s.b1 & 0x0F) != preset) continue;
-            keyEdits_.push_back({1, s.keyIndex, {s.kind, p1, s.b2, s.b3}, std::nullopt, std::nullopt});
-            queued = true;
-        }
+    for (const KeySlot& s : state_.keyTables[1]) {
+        if (s.kind != halvoren::assign::kTernFireMacro || (s.b1 & 0x0F) != preset) continue;
+        service_->QueueKeyEdit({1, s.keyIndex, {s.kind, p1, s.b2, s.b3}, std::nullopt, std::nullopt, std::nullopt});
+        queued = true;
     }
     if (queued) StartKeyEdits();
 }
@@ -122,19 +109,8 @@ void MousePage::StartKeyEdits() {
     if (!owner_) return;
     const int index = Info().index;
     owner_->WhenIdle(this, [this, index] {
-        bool due;
-        {
-            std::lock_guard lock(jobInputsMutex_);
-            due = !keyEdits_.empty();
-        }
-        if (due) owner_->RequestJob(index, halvoren::DeviceHost::Routine::Write, MouseOp::KeyEdits);
+        if (service_->KeyEditsWaiting()) owner_->RequestJob(index, halvoren::DeviceHost::Routine::Write, MouseOp::KeyEdits);
     });
-}
-
-bool MousePage::RunKeyEdits(TernFamilyDevice& device) {
-    bool ok = true;
-    for (const KeyEditJob& e : TakeKeyEdits()) ok = RunKeyEdit(device, state_, e) && ok;
-    return ok;
 }
 
 } // namespace mouse

@@ -30,7 +30,7 @@ void MousePage::RequestStripWrite(const lighting::StripWrite& write) {
     switch (write.kind) {
     case Kind::ActiveMode: RequestWrite(MouseOp::Led); break;
     case Kind::Effect:
-        stripEffect_ = write.effect;
+        service_->SetStripEffect(write.effect);
         RequestWrite(MouseOp::StripEffect);
         break;
     case Kind::SoundControl: RequestWrite(MouseOp::VoiceControl); break;
@@ -67,16 +67,16 @@ void MousePage::RenameOnDevice(const halvoren::MacroRecord& renamed) {
     if (renamed.deviceId == -1) return;
     // The device still has the name the macro was linked by.
     for (const auto& [deviceName, id] : deviceMacroNames_)
-        if (id == renamed.deviceId) QueueMacroChange({MacroDeviceChange::Kind::Rename, deviceName, renamed.name, {}});
+        if (id == renamed.deviceId) QueueMacroChange({MouseService::MacroChange::Kind::Rename, deviceName, renamed.name, {}});
 }
 
 void MousePage::RemoveFromDevice(const halvoren::MacroRecord& removed) {
-    if (removed.deviceId != -1) QueueMacroChange({MacroDeviceChange::Kind::Remove, removed.name, removed.name, {}});
+    if (removed.deviceId != -1) QueueMacroChange({MouseService::MacroChange::Kind::Remove, removed.name, removed.name, {}});
 }
 
 void MousePage::UpdateOnDevice(const halvoren::MacroRecord& changed) {
     if (changed.deviceId != -1)
-        QueueMacroChange({MacroDeviceChange::Kind::Update, changed.name, changed.name, changed.data});
+        QueueMacroChange({MouseService::MacroChange::Kind::Update, changed.name, changed.name, changed.data});
 }
 
 int MousePage::DeviceIdFor(const std::u16string& name) {
@@ -85,11 +85,8 @@ int MousePage::DeviceIdFor(const std::u16string& name) {
     return -1;
 }
 
-void MousePage::QueueMacroChange(MacroDeviceChange change) {
-    {
-        std::lock_guard lock(jobInputsMutex_);
-        macroChanges_.push_back(std::move(change));
-    }
+void MousePage::QueueMacroChange(MouseService::MacroChange change) {
+    service_->QueueMacroChange(std::move(change));
     QueueDeviceFollow();
 }
 
@@ -98,87 +95,23 @@ void MousePage::QueueDeviceFollow() {
     const int index = Info().index;
     // Never dropped like a setting's write while a job runs: the device must follow.
     owner_->WhenIdle(this, [this, index] {
-        bool due;
-        {
-            std::lock_guard lock(jobInputsMutex_);
-            due = !macroChanges_.empty() || !fireSaves_.empty();
-        }
-        if (due) owner_->RequestJob(index, halvoren::DeviceHost::Routine::Write, MouseOp::MacroSync);
+        if (service_->FollowWaiting()) owner_->RequestJob(index, halvoren::DeviceHost::Routine::Write, MouseOp::MacroSync);
     });
 }
 
-bool MousePage::RunMacroChanges(TernFamilyDevice& device) {
-    std::deque<MacroDeviceChange> changes;
-    {
-        std::lock_guard lock(jobInputsMutex_);
-        changes.swap(macroChanges_);
-    }
-    bool ok = true;
-    for (const MacroDeviceChange& c : changes) {
-        const int id = DeviceMacroIdForName(state_, c.deviceName);
-        if (id == -1) continue; // no longer on the device
-        switch (c.kind) {
-        case MacroDeviceChange::Kind::Rename: ok = device.RenameDeviceMacro(id, c.name) && ok; break;
-        case MacroDeviceChange::Kind::Remove: ok = device.RemoveDeviceMacro(id) && ok; break;
-        case MacroDeviceChange::Kind::Update: {
-            int newId = -1;
-            ok = device.UpdateDeviceMacro(id, c.name, c.data, &newId) && ok;
-            break;
-        }
-        }
-    }
-    return RunFireSaves(device) && ok;
-}
-
-bool MousePage::FireSavesPending() const {
-    std::lock_guard lock(jobInputsMutex_);
-    return !fireSaves_.empty();
-}
+bool MousePage::FireSavesPending() const { return service_->FireSavesWaiting(); }
 
 ui::NativeHandle MousePage::FireOwnerWindow() const { return OwnerHandle(); }
 
 void MousePage::SaveFireSlots(halvoren::fire::SlotRange range, std::vector<FireMacroEntry> slots) {
-    QueueFireSave({range, std::move(slots)});
+    service_->QueueFireSave({range, std::move(slots)});
     QueueDeviceFollow();
-}
-
-void MousePage::QueueFireSave(FireSave save) {
-    std::lock_guard lock(jobInputsMutex_);
-    fireSaves_.push_back(std::move(save));
-}
-
-std::deque<MousePage::FireSave> MousePage::TakeFireSaves() {
-    std::deque<FireSave> saves;
-    std::lock_guard lock(jobInputsMutex_);
-    saves.swap(fireSaves_);
-    return saves;
-}
-
-bool MousePage::RunFireSaves(TernFamilyDevice& device) {
-    const std::deque<FireSave> saves = TakeFireSaves();
-    bool ok = true;
-    for (std::size_t i = 0; i < saves.size(); ++i) {
-        const FireSave& save = saves[i];
-        const halvoren::fire::SlotRange r = save.range;
-        // Slots the device was not read for (a read since the save found fewer) are not
-        // written: there is nothing they could be written over.
-        if (r.first < 0 || r.count != static_cast<int>(save.slots.size()) ||
-            r.first + r.count > static_cast<int>(state_.fireMacros.size())) {
-            ok = false;
-            continue;
-        }
-        for (int k = 0; k < r.count; ++k) state_.fireMacros[static_cast<std::size_t>(r.first + k)] = save.slots[static_cast<std::size_t>(k)];
-        // A later save of the same slots while typing carries everything this one did.
-        if (i + 1 < saves.size() && saves[i + 1].range == r) continue;
-        ok = WriteFireMacroSlots(device, state_, r) && ok;
-    }
-    return ok;
 }
 
 void MousePage::TakeDeviceMacroNames() {
     deviceMacroNames_.clear();
     for (const DeviceMacro& m : state_.macros) deviceMacroNames_.emplace_back(m.name, m.id);
-    const bool connectedNow = connected == 1;
+    const bool connectedNow = Connected();
     const bool firstReadSinceConnect = connectedNow && !macrosMatched_;
     macrosMatched_ = connectedNow;
     halvoren::LinkMacrosToDevice(halvoren::MacroCollectionsOf(d_.variant),

@@ -39,8 +39,8 @@ void MousePage::UpdateDeviceArea() {
     if (ui::CControlUI* area = Find(Info().deviceArea)) {
         // A running job holds the input back without greying the page (the main window
         // greys it when the job takes long); a restart greys it at once.
-        area->SetInputHeld(jobRunning_);
-        area->SetEnabled(connected == 1 && restart == RestartWait::None);
+        area->SetInputHeld(JobRunning());
+        area->SetEnabled(Connected() && service_->restart == RestartWait::None);
     }
 }
 
@@ -212,7 +212,7 @@ void MousePage::Refresh() {
     UpdateDeviceArea();
     // The fire-key editor's fields were filled from the state before this read.
     if (fireEditor_) fireEditor_->Forget();
-    if (connected != 1) return;
+    if (!Connected()) return;
     RefreshProfileChoice();
     RestoreTabLooks();
     RefreshKeyLabels();
@@ -227,7 +227,7 @@ void MousePage::RefreshInPlace() {
     auto* sections = dynamic_cast<ui::CTabLayoutUI*>(Find("Setting_switch_%s"));
     const int item = sections ? sections->GetCurSel() : 0;
     Refresh();
-    if (connected != 1 || item <= 0) return;
+    if (!Connected() || item <= 0) return;
     // The section tabs in the order of the sections they show.
     const std::pair<int, Tab> sectionTabs[] = {{1, kMacroTab}, {2, kAdvancedTab}, {5, kFireTab}, {LedSectionItem(), kLedTab}};
     for (const auto& [section, tab] : sectionTabs)
@@ -238,7 +238,7 @@ void MousePage::SoftRefresh() {
     // After a write: the controls already show the user's change; what the job itself
     // changed is shown without leaving the section the user is in.
     UpdateDeviceArea();
-    if (connected != 1) return;
+    if (!Connected()) return;
     ShowKeyLabels();
     RefreshPointer();
     // A button's lighting switch may have given a strip mode another effect.

@@ -13,12 +13,9 @@ public:
 protected:
     // The strip model's lighting is the LED strip editor (item 3).
     int LedSectionItem() const override { return State().stripModel != 0 ? 3 : 4; }
-    void OnDeviceRestarting(MouseOp operation) override;
     bool OnOwnNotification(const ui::TNotifyUI& msg) override;
-    void GiveUpRestart() override;
 
 private:
-    static void ResetReport(int* status, void* context);
     void OnResetReport(int status);
 };
 

@@ -25,7 +25,7 @@ void DevicePage::Notify(ui::TNotifyUI& msg) {
     if (EndsOwnJob(msg)) {
         Refresh();
     } else if (ui::EqualsNoCase(msg.sType, Info().lostNotify)) {
-        connected = 0;
+        Service().connected = 0;
         Refresh();
     }
 }
@@ -39,16 +39,6 @@ void DevicePage::ShowChosenByGame(const std::string& game) {
     const std::string suffix(Info().name);
     if (ui::CControlUI* name = ui::FindInTree(this, "profile_game_name_" + suffix)) name->SetText(game);
     if (ui::CControlUI* note = ui::FindInTree(this, "profile_game_" + suffix)) note->SetVisible(!game.empty());
-}
-
-void DevicePage::AfterWrite(bool accepted, const std::function<void()>& readBack) {
-    refused = !accepted;
-    if (!accepted && readBack) readBack();
-}
-
-void DevicePage::GiveUpRestart() {
-    restart = RestartWait::None;
-    if (owner_) owner_->RequestRead(variant_);
 }
 
 void DevicePage::ShowBusy() {
@@ -70,7 +60,7 @@ void DevicePage::Refresh() {
     if (!GetManager()) return;
     if (ui::CControlUI* area = GetManager()->FindControl(Info().deviceArea)) {
         area->SetInputHeld(false);
-        area->SetEnabled(connected == 1);
+        area->SetEnabled(Connected());
     }
 }
 

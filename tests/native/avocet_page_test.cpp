@@ -26,7 +26,7 @@ public:
         ASSERT_NE(page, nullptr) << "the factory makes the Avocet page";
         Control<ui::CComboUI>("device_combo")->SelectItem(5); // the user picks the Avocet
         ASSERT_TRUE(page->IsVisible());
-        ASSERT_EQ(page->connected, 1);
+        ASSERT_EQ(page->Service().connected, 1);
     }
     void TearDown() override {
         ui::headless::SetModalScript({});
@@ -145,7 +145,7 @@ TEST_F(AvocetPageTest, ImportAndResetWhileNotConnectedSayConnectErrorAndSendNoth
     const std::string file = (files_ / "mine.bin").string();
     WriteBytes(file, FactoryImage(Variant::Avocet, 3));
     const Bytes before = Flash(Variant::Avocet);
-    page->connected = 0;
+    page->Service().connected = 0;
     for (const char* button : {"import_data_Avocet", "reset_data_Avocet_2"}) {
         SCOPED_TRACE(button);
         platform::FileDialogScript().answers = {file};
@@ -169,10 +169,10 @@ TEST_F(AvocetPageTest, AResetKeepsThePageDisabledUntilTheMouseArrivesAgain) {
     const std::uint32_t record[8] = {32, 5, 0};
     frame->SendMessage(ui::msg::DeviceChange, 0x8004, reinterpret_cast<ui::LParam>(record));
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(page->connected, 0);
+    EXPECT_EQ(page->Service().connected, 0);
     frame->SendMessage(ui::msg::DeviceChange, 0x8000, reinterpret_cast<ui::LParam>(record));
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(page->connected, 1);
+    EXPECT_EQ(page->Service().connected, 1);
     EXPECT_TRUE(Control("device_Mouse_Avocet_page")->IsEnabled()) << "read again after its arrival";
     EXPECT_EQ(State().randomTime, 10) << "factory configuration 3's random time";
 }
@@ -191,7 +191,7 @@ TEST_F(AvocetPageTest, ARestartWhoseRemovalGoesUnnoticedStillEndsInARead) {
         else ui::headless::AdvanceTime(halvoren::MainFrame::kRestartTimeoutMs);
         ASSERT_TRUE(Settle());
         EXPECT_TRUE(Contains(TakeTrace(), "Device_SetCallBack_Avocet")) << "read again";
-        EXPECT_EQ(page->connected, 1);
+        EXPECT_EQ(page->Service().connected, 1);
         EXPECT_TRUE(Control("device_Mouse_Avocet_page")->IsEnabled()) << "never left greyed";
         EXPECT_EQ(State().reportRate, other - 1);
     }

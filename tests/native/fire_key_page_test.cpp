@@ -133,7 +133,7 @@ TEST_F(FireKeyPageTest, ARefusedWriteIsReportedAndTheDeviceReadAgain) {
     Fail(mouse::Variant::Tern, "Device_Set_Fire_Macro_Data_Tern", 1);
     const Lines calls = CallsOf([&] { Type(fire::Field::Count, 1, "9"); });
     EXPECT_EQ(FireWrites(calls), (std::vector<std::string>{"Device_Set_Fire_Macro_Data_Tern(0,[24 bytes],20,0,10,20,30) -> 1"}));
-    EXPECT_TRUE(page->refused);
+    EXPECT_TRUE(page->Service().refused);
     EXPECT_NE(std::find_if(calls.begin(), calls.end(),
                            [](const std::string& l) { return mousetest::NameOf(l) == "Device_Get_Fire_Macro_Data_Tern"; }),
               calls.end())

@@ -95,7 +95,7 @@ public:
         Control<ui::CComboUI>("device_combo")->SelectItem(static_cast<int>(Variant::Heron) - 1);
         page = dynamic_cast<mouse::HeronFamilyPage*>(frame->Page(Variant::Heron));
         ASSERT_NE(page, nullptr);
-        ASSERT_EQ(page->connected, 1);
+        ASSERT_EQ(page->Service().connected, 1);
         Click("fire_macro_Settings_Heron");
         ASSERT_TRUE(Settle());
     }
@@ -255,7 +255,7 @@ TEST_F(HeronFirePageTest, ARefusedSetterShowsWhatTheCopyKept) {
     Fail(Variant::Heron, "Device_Set_Fire_Buffer_Heron", 1);
     const Lines calls = CallsOf([&] { Type(fire::Field::Count, 1, "9"); });
     EXPECT_NE(std::find(calls.begin(), calls.end(), "Device_Set_Fire_Buffer_Heron(0,[24 bytes]) -> 1"), calls.end());
-    EXPECT_TRUE(page->refused);
+    EXPECT_TRUE(page->Service().refused);
     EXPECT_EQ(FieldOf(fire::Field::Count, 1)->GetText(), "5") << "the field shows what the copy kept";
     EXPECT_EQ(mouse::MouseState(Variant::Heron).fireMacros[0].steps, kPattern);
 }

@@ -70,7 +70,7 @@ public:
 };
 
 TEST_F(HeronPageTest, ChangesWaitInTheCopyUntilTheWriteButton) {
-    ASSERT_EQ(page->connected, 1);
+    ASSERT_EQ(page->Service().connected, 1);
     EXPECT_EQ(mouse::MouseState(Variant::Heron).keyTables[0].size(), 9u) << "the skin's nine buttons";
     EXPECT_TRUE(Control("key_row_Heron_9")->IsVisible());
     EXPECT_FALSE(Control("key_row_Heron_10")->IsVisible());
@@ -170,11 +170,11 @@ TEST_F(HeronPageTest, ARefusedJobKeepsThePendingChanges) {
         EXPECT_TRUE(page->ChangesPending());
         EXPECT_TRUE(PendingShown("Heron"));
         EXPECT_EQ(mouse::MouseState(Variant::Heron).stages[0].valueIndex, 12);
-        EXPECT_TRUE(page->refused);
+        EXPECT_TRUE(page->Service().refused);
     }
     CallsOf([&] { Click("write_data_Heron"); });
     EXPECT_FALSE(page->ChangesPending());
-    EXPECT_FALSE(page->refused);
+    EXPECT_FALSE(page->Service().refused);
 }
 
 TEST_F(HeronPageTest, LeavingThePageWithChangesAsksFirst) {
@@ -329,7 +329,7 @@ TEST_F(HeronPageTest, ImportOfAFileThatIsNoImageIsRefusedWithAMessage) {
 
 TEST_F(HeronPageTest, DriverLightingAndPressTypesGoOutWithItsBlockAtTheWrite) {
     Show(Variant::Heron_Driver);
-    ASSERT_EQ(page->connected, 1);
+    ASSERT_EQ(page->Service().connected, 1);
     Select("result_LED_status_off_Heron_Driver");
     EXPECT_TRUE(PendingShown("Heron_Driver"));
     // The press types of the second profile's middle and fire buttons ride in byte 2.

@@ -71,7 +71,7 @@ public:
 };
 
 TEST_F(KeyboardPageTest, ReadsTheKeyboardAtStartAndShowsItsActiveProfile) {
-    EXPECT_EQ(kb->connected, 1);
+    EXPECT_EQ(kb->Service().connected, 1);
     EXPECT_TRUE(Control("device_keyboard_page")->IsEnabled());
     ASSERT_EQ(Kb().keyCount, 105) << "one key button per code of the default image";
     const mousetest::Bytes image = DefaultImage();
@@ -126,16 +126,16 @@ TEST_F(KeyboardPageTest, ARefusedWriteKeepsTheUsersChangesAndAGoneKeyboardDisabl
     Fail(Variant::Wren, "Device_WriteProFileData", 1);
     const Lines calls = CallsOf([&] { Click("write_data_Wren"); });
     EXPECT_EQ(calls.back(), "Device_ReloadDevice() -> 0") << "the rest of the write still goes out";
-    EXPECT_TRUE(kb->refused) << "the status line says the keyboard refused";
+    EXPECT_TRUE(kb->Service().refused) << "the status line says the keyboard refused";
     EXPECT_TRUE(Without(calls, "Device_Write").size() == 2u) << "open and reload only: nothing is read back over the changes";
     EXPECT_EQ(Kb().led[0].speed, 0);
     EXPECT_EQ(Control("led_Speed_dispaly")->GetText(), "0");
     CallsOf([&] { Click("write_data_Wren"); });
-    EXPECT_FALSE(kb->refused) << "written again, accepted";
+    EXPECT_FALSE(kb->Service().refused) << "written again, accepted";
 
     control_->setPresent(devsim::Variant::wren, false);
     ReadAgain();
-    EXPECT_EQ(kb->connected, 0);
+    EXPECT_EQ(kb->Service().connected, 0);
     EXPECT_FALSE(Control("device_keyboard_page")->IsEnabled());
     EXPECT_EQ(Control("KB_00")->GetText(), "Esc") << "the keys still show the keyboard as last known";
 }

@@ -66,9 +66,10 @@ struct Gate {
     }
 };
 
-class FakePage : public halvoren::DevicePage {
+// A device that answers as a test says, and logs every call the worker makes.
+class FakeService : public halvoren::DeviceService {
 public:
-    FakePage(halvoren::MainFrame* owner, Variant v, CallLog& log, Gate& gate) : DevicePage(owner, v), log_(log), gate_(gate) {}
+    FakeService(Variant v, CallLog& log, Gate& gate) : DeviceService(v), log_(log), gate_(gate) {}
     bool ConnectAndRead() override {
         log_.Add("read " + std::string(Info().name));
         connected = present ? 1 : 0;
@@ -86,22 +87,32 @@ public:
         log_.Add("probe " + std::string(Info().name));
         return present;
     }
-    void GiveUpRestart() override {
+    void StopWaitingForRestart() override {
         log_.Add("give up " + std::string(Info().name));
-        DevicePage::GiveUpRestart();
+        DeviceService::StopWaitingForRestart();
     }
+    std::atomic<bool> present{true};
+
+private:
+    CallLog& log_;
+    Gate& gate_;
+};
+
+class FakePage : public halvoren::DevicePage {
+public:
+    FakePage(halvoren::MainFrame* owner, Variant v, CallLog& log, Gate& gate)
+        : DevicePage(owner, v), service_(std::make_unique<FakeService>(v, log, gate)) {}
+    FakeService& Service() const override { return *service_; }
     void Notify(ui::TNotifyUI& msg) override {
         DevicePage::Notify(msg);
         if (msg.sType == "Update_Profile") ++updates;
         if (msg.sType == Info().lostNotify) ++lost;
     }
-    std::atomic<bool> present{true};
     int updates = 0;
     int lost = 0;
 
 private:
-    CallLog& log_;
-    Gate& gate_;
+    std::unique_ptr<FakeService> service_;
 };
 
 class TestFrame : public halvoren::MainFrame {
@@ -176,11 +187,11 @@ TEST_F(MainFrameTest, TheFirstLayoutReadsEveryPresentPageInOrder) {
 }
 
 TEST_F(MainFrameTest, ArrivalReadsOnWorkerOnlyPagesThatAreNotConnectedOrComeBackFromARestart) {
-    frame->Fake(Variant::Tern)->connected = 1;
-    frame->Fake(Variant::Avocet)->connected = 1;
+    frame->Fake(Variant::Tern)->Service().connected = 1;
+    frame->Fake(Variant::Avocet)->Service().connected = 1;
     // A mouse that restarts without reporting back comes back as an arrival, which may
     // come without a removal before it.
-    frame->Fake(Variant::Avocet)->restart = halvoren::DevicePage::RestartWait::Arrival;
+    frame->Fake(Variant::Avocet)->Service().restart = halvoren::DevicePage::RestartWait::Arrival;
     gate.Close();
     const auto start = std::chrono::steady_clock::now();
     SendDeviceChange(0x8000);
@@ -188,18 +199,18 @@ TEST_F(MainFrameTest, ArrivalReadsOnWorkerOnlyPagesThatAreNotConnectedOrComeBack
     EXPECT_TRUE(frame->IsBusy());
     ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy() && frame->Fake(Variant::Heron)->updates == 1; }));
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"read Heron", "read Avocet"}));
-    EXPECT_EQ(frame->Fake(Variant::Avocet)->restart, halvoren::DevicePage::RestartWait::None) << "it answered: the wait is over";
+    EXPECT_EQ(frame->Fake(Variant::Avocet)->Service().restart, halvoren::DevicePage::RestartWait::None) << "it answered: the wait is over";
     EXPECT_EQ(ui::headless::ActiveTimers(), 0) << "no restart is watched any more";
 }
 
 TEST_F(MainFrameTest, ArrivalWaitsWhileADeviceRestartsThatReportsBack) {
     auto* tern = frame->Fake(Variant::Tern);
-    tern->restart = halvoren::DevicePage::RestartWait::Report;
+    tern->Service().restart = halvoren::DevicePage::RestartWait::Report;
     SendDeviceChange(0x8000);
     PumpAWhile();
     EXPECT_TRUE(log.Take().empty()) << "no page is read while the Tern restarts";
     // The Tern's reset report ends the wait (page work runs when no job runs).
-    frame->WhenIdle(tern, [tern] { tern->restart = halvoren::DevicePage::RestartWait::None; });
+    frame->WhenIdle(tern, [tern] { tern->Service().restart = halvoren::DevicePage::RestartWait::None; });
     ASSERT_TRUE(PumpUntil([&] { return log.Count() == 3 && !frame->IsBusy(); }));
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"read Heron", "read Tern", "read Avocet"})) << "the arrival is not lost";
 }
@@ -210,11 +221,11 @@ TEST_F(MainFrameTest, ARestartThatNeverEndsIsGivenUpAndTheDeviceReadAgain) {
     for (const auto wait : {halvoren::DevicePage::RestartWait::Report, halvoren::DevicePage::RestartWait::Arrival}) {
         SCOPED_TRACE(wait == halvoren::DevicePage::RestartWait::Report ? "report" : "arrival");
         auto* tern = frame->Fake(Variant::Tern);
-        tern->connected = 1;
-        tern->restartAfterWrite = wait;
+        tern->Service().connected = 1;
+        tern->Service().restartAfterWrite = wait;
         frame->GetPaintManager().SendNotify(nullptr, "WRITE_TernDATA", 0, Code(MouseOp::ImportImage));
         ASSERT_TRUE(PumpUntil([&] { return !frame->IsBusy(); }));
-        tern->restartAfterWrite = halvoren::DevicePage::RestartWait::None;
+        tern->Service().restartAfterWrite = halvoren::DevicePage::RestartWait::None;
         // An arrival is held back while a report is awaited; the other kind misses it.
         if (wait == halvoren::DevicePage::RestartWait::Report) SendDeviceChange(0x8000);
         PumpAWhile();
@@ -227,17 +238,17 @@ TEST_F(MainFrameTest, ARestartThatNeverEndsIsGivenUpAndTheDeviceReadAgain) {
         ASSERT_GE(calls.size(), 2u);
         EXPECT_EQ(calls[0], "give up Tern");
         EXPECT_EQ(calls[1], "read Tern");
-        EXPECT_EQ(tern->restart, halvoren::DevicePage::RestartWait::None);
+        EXPECT_EQ(tern->Service().restart, halvoren::DevicePage::RestartWait::None);
         EXPECT_EQ(ui::headless::ActiveTimers(), 0) << "no timer once nothing waits";
-        frame->Fake(Variant::Heron)->connected = 1;
-        frame->Fake(Variant::Avocet)->connected = 1;
+        frame->Fake(Variant::Heron)->Service().connected = 1;
+        frame->Fake(Variant::Avocet)->Service().connected = 1;
     }
 }
 
 TEST_F(MainFrameTest, RemovalProbesConnectedPagesOnTheWorkerAndReportsTheLostOnes) {
-    frame->Fake(Variant::Heron)->connected = 1;
-    frame->Fake(Variant::Tern)->connected = 1;
-    frame->Fake(Variant::Tern)->present = false;
+    frame->Fake(Variant::Heron)->Service().connected = 1;
+    frame->Fake(Variant::Tern)->Service().connected = 1;
+    frame->Fake(Variant::Tern)->Service().present = false;
     const auto start = std::chrono::steady_clock::now();
     SendDeviceChange(0x8004);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50)) << "the window never waits for a device";
@@ -245,7 +256,7 @@ TEST_F(MainFrameTest, RemovalProbesConnectedPagesOnTheWorkerAndReportsTheLostOne
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100))
         << "the Tern is given 100 ms before it is reported lost";
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"probe Heron", "probe Tern"}));
-    EXPECT_EQ(frame->Fake(Variant::Tern)->connected, 0);
+    EXPECT_EQ(frame->Fake(Variant::Tern)->Service().connected, 0);
     EXPECT_EQ(frame->Fake(Variant::Heron)->lost, 0);
 }
 
@@ -266,7 +277,7 @@ TEST_F(MainFrameTest, OtherDeviceEventsAndRecordsDoNothing) {
 
 TEST_F(MainFrameTest, AWriteWhileAJobRunsWaitsItsTurnAndARepeatThatWaitsIsSentOnce) {
     ui::CPaintManagerUI& pm = frame->GetPaintManager();
-    frame->Fake(Variant::Heron)->connected = 1; // the page shown
+    frame->Fake(Variant::Heron)->Service().connected = 1; // the page shown
     gate.Close();
     pm.SendNotify(nullptr, "WRITE_TernDATA", 0, Code(MouseOp::Stages));
     ASSERT_TRUE(frame->IsBusy());

@@ -46,7 +46,7 @@ using mouse::Variant;
 using Lines = std::vector<std::string>;
 
 TEST_F(TernPageTest, ReadsTheDeviceAtStartAndShowsIt) {
-    EXPECT_EQ(page->connected, 1);
+    EXPECT_EQ(page->Service().connected, 1);
     EXPECT_TRUE(Control("device_Mouse_Tern_page")->IsEnabled());
     const mouse::MouseDeviceState& s = State();
     EXPECT_EQ(Control<ui::CComboUI>("result_DPI_count_setting_Tern")->GetCurSel(), s.stageCount - 1);
@@ -445,7 +445,7 @@ TEST_F(TernPageTest, ABackupGoesBackOnTheMouseAndWithoutACopyTheUserIsAskedFirst
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(Flash(Variant::Tern), answer == 1 ? FactoryImage(Variant::Tern, 1) : before);
         EXPECT_EQ(backups.List().size(), 2u) << "no copy could be kept";
-        EXPECT_FALSE(page->refused) << "the mouse refused nothing";
+        EXPECT_FALSE(page->Service().refused) << "the mouse refused nothing";
     }
     ui::headless::SetModalScript({});
 }
@@ -579,7 +579,7 @@ TEST_F(TernPageTest, OperationsOfOtherModelsAndMiceSendNothing) {
 TEST_F(TernPageTest, ALostDeviceDisablesThePage) {
     frame->GetPaintManager().SendNotify(nullptr, "Tern_Connet_Error", 0, 0, true);
     ASSERT_TRUE(Settle());
-    EXPECT_EQ(page->connected, 0);
+    EXPECT_EQ(page->Service().connected, 0);
     EXPECT_FALSE(Control("device_Mouse_Tern_page")->IsEnabled());
 }
 
@@ -814,7 +814,7 @@ class TernPageCorruptTest : public TernPageTest {
 TEST_F(TernPageCorruptTest, AnEmptyDeviceGetsFactoryConfigurationOneAndIsReadAgain) {
     const Lines calls = TakeTrace();
     EXPECT_NE(std::find(calls.begin(), calls.end(), "EEPROM_Write_Configuration_Tern([2048 bytes],1) -> 0"), calls.end());
-    EXPECT_EQ(page->connected, 1);
+    EXPECT_EQ(page->Service().connected, 1);
     EXPECT_EQ(Flash(Variant::Tern), FactoryImage(Variant::Tern, 1));
 }
 
@@ -877,7 +877,7 @@ TEST_F(TernSlowRestartTest, TheResetReportWaitsForTheRunningJob) {
     ASSERT_FALSE(after.empty());
     EXPECT_EQ(after.front(), Open());
     EXPECT_EQ(mousetest::NameOf(after.back()), "Device_SetCallBack_Tern") << "a full read once the job is over";
-    EXPECT_EQ(page->connected, 1);
+    EXPECT_EQ(page->Service().connected, 1);
     EXPECT_TRUE(Control("device_Mouse_Tern_page")->IsEnabled());
 }
 
@@ -894,15 +894,15 @@ TEST_F(TernSlowRestartTest, AMouseThatDoesNotComeBackIsShownGoneAndArrivalsStill
         const Lines calls = TakeTrace();
         ASSERT_FALSE(calls.empty());
         EXPECT_EQ(calls.front(), "InitMCUDevice_Tern(12058,43009,1) -> 1") << "read again: the mouse is still away";
-        EXPECT_EQ(page->restart, halvoren::DevicePage::RestartWait::None);
-        EXPECT_EQ(page->connected, 0);
+        EXPECT_EQ(page->Service().restart, halvoren::DevicePage::RestartWait::None);
+        EXPECT_EQ(page->Service().connected, 0);
         EXPECT_FALSE(Control("device_Mouse_Tern_page")->IsEnabled());
         EXPECT_EQ(Control("device_status")->GetText(), "main.status.not_connected");
         // The next arrival reads it (it is not ignored for ever).
         control_->reset(devsim::Variant::tern);
         SendArrival();
         ASSERT_TRUE(Settle());
-        EXPECT_EQ(page->connected, 1);
+        EXPECT_EQ(page->Service().connected, 1);
         EXPECT_TRUE(Control("device_Mouse_Tern_page")->IsEnabled());
     }
 }
@@ -914,7 +914,7 @@ TEST_F(TernPageTest, ARestartWithoutAReportHandlerLeavesNoReportRateRestartBehin
     const Lines rate = CallsOf([&] { Click("result_report_icon_rate" + std::to_string(other) + "_Tern"); });
     EXPECT_EQ(rate.back(), "Device_SetResetCallBack_Tern(ptr,ptr) -> 1");
     // No report will come: the page waits for the mouse to arrive anew instead.
-    EXPECT_EQ(page->restart, halvoren::DevicePage::RestartWait::Arrival);
+    EXPECT_EQ(page->Service().restart, halvoren::DevicePage::RestartWait::Arrival);
     EXPECT_FALSE(Control("device_Mouse_Tern_page")->IsEnabled());
     const std::uint32_t record[8] = {32, 5, 0}; // size, device interface
     const Lines arrival = CallsOf([&] { frame->SendMessage(ui::msg::DeviceChange, 0x8000, reinterpret_cast<ui::LParam>(record)); });

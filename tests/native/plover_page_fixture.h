@@ -20,7 +20,7 @@ public:
         ASSERT_NE(page, nullptr) << "the factory makes the Plover page";
         Control<ui::CComboUI>("device_combo")->SelectItem(4); // the user picks the Plover
         ASSERT_TRUE(page->IsVisible());
-        ASSERT_EQ(page->connected, 1);
+        ASSERT_EQ(page->Service().connected, 1);
     }
     void TearDown() override {
         CloseWindow();
@@ -34,7 +34,7 @@ public:
     bool BackAfterRestart() {
         for (int i = 0; i < 100; ++i) {
             if (!Settle()) return false;
-            if (page->connected == 1 && Control("device_Mouse_Plover_page")->IsEnabled()) return true;
+            if (page->Service().connected == 1 && Control("device_Mouse_Plover_page")->IsEnabled()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;

@@ -44,13 +44,13 @@ TEST_F(PloverPageTest, EachResetButtonWritesItsFactoryFileAndThePageWaitsForTheM
         StartTrace();
         SendDeviceChange(*frame, false);
         ASSERT_TRUE(Settle());
-        EXPECT_EQ(page->connected, 0) << "a restarting mouse counts as gone";
+        EXPECT_EQ(page->Service().connected, 0) << "a restarting mouse counts as gone";
         SendDeviceChange(*frame, true);
         ASSERT_TRUE(Settle());
         const Lines back = TakeTrace();
         EXPECT_TRUE(Contains(back, "Device_SetCallBack_Plover")) << "read again on its arrival";
         EXPECT_FALSE(Contains(back, "Device_SetResetCallBack_Plover"));
-        EXPECT_EQ(page->connected, 1);
+        EXPECT_EQ(page->Service().connected, 1);
         EXPECT_TRUE(Control("device_Mouse_Plover_page")->IsEnabled());
         EXPECT_EQ(Control<ui::CSliderUI>("mouse_system_speed_Plover")->GetValue(), halvoren::kDefaultPointerLevel);
     }
@@ -85,7 +85,7 @@ TEST_F(PloverPageTest, ImportAndResetWhileNotConnectedTellTheUserAndWriteNothing
     };
     for (const auto& action : actions) {
         // The mouse went away just as the user clicked.
-        page->connected = 0;
+        page->Service().connected = 0;
         State().connected = false;
         Control("device_Mouse_Plover_page")->SetEnabled(true);
         std::vector<std::string> told;
@@ -100,7 +100,7 @@ TEST_F(PloverPageTest, ImportAndResetWhileNotConnectedTellTheUserAndWriteNothing
         ASSERT_NE(expected, "*081") << "the language has the text";
         EXPECT_EQ(told, std::vector<std::string>{expected});
         EXPECT_EQ(Flash(Variant::Plover), before);
-        EXPECT_FALSE(page->refused) << "not a change the mouse refused";
+        EXPECT_FALSE(page->Service().refused) << "not a change the mouse refused";
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(PloverPageTest, AFileThatIsNotAnImageIsRefusedAndAFailedSaveKeepsTheOldFi
     ui::headless::SetModalScript({});
     ASSERT_EQ(told.size(), 1u);
     EXPECT_EQ(told[0], ui::CResourceManager::Instance().Resolve("mouse.save.failed") + "\n" + nowhere);
-    EXPECT_FALSE(page->refused);
+    EXPECT_FALSE(page->Service().refused);
     // A save whose image read fails keeps the file that was there.
     Fail(Variant::Plover, "EEPROM_Save_Configuration_Plover", 1);
     platform::FileDialogScript().answers = {shortFile};
@@ -138,7 +138,7 @@ TEST_F(PloverPageTest, AFileThatIsNotAnImageIsRefusedAndAFailedSaveKeepsTheOldFi
     ASSERT_GE(save.size(), 2u);
     EXPECT_EQ(save[1], "EEPROM_Save_Configuration_Plover([2048 bytes]) -> 1");
     EXPECT_EQ(ReadBytes(shortFile), Bytes(100, 0x11));
-    EXPECT_TRUE(page->refused) << "the mouse did not give its configuration";
+    EXPECT_TRUE(page->Service().refused) << "the mouse did not give its configuration";
 }
 
 TEST_F(PloverPageTest, LedModesAreThePloversOwnOptionsInTheDevicesOrder) {

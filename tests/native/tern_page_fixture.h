@@ -72,7 +72,7 @@ public:
     }
     bool TernAwaitsReport() const {
         const halvoren::DevicePage* tern = frame->Page(Variant::Tern);
-        return tern && tern->restart == halvoren::DevicePage::RestartWait::Report;
+        return tern && tern->Service().restart == halvoren::DevicePage::RestartWait::Report;
     }
     // What the device was sent while the action and everything it set off ran.
     Lines CallsOf(const std::function<void()>& action) {

@@ -28,10 +28,10 @@ using halvoren::Variant;
 constexpr ui::LParam kLeftClick = 0x0202;
 constexpr ui::LParam kRightClick = 0x0205;
 
-// A page that only counts its reads; a read can be held at a gate while the test looks.
-class CountingPage : public halvoren::DevicePage {
+// A device that only counts its reads; a read can be held at a gate while the test looks.
+class CountingService : public halvoren::DeviceService {
 public:
-    CountingPage(halvoren::MainFrame* owner, Variant v, std::atomic<bool>& hold) : DevicePage(owner, v), hold_(hold) {}
+    explicit CountingService(std::atomic<bool>& hold) : DeviceService(Variant::Tern), hold_(hold) {}
     bool ConnectAndRead() override {
         ++reads;
         for (int i = 0; i < 2500 && hold_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -43,6 +43,16 @@ public:
 
 private:
     std::atomic<bool>& hold_;
+};
+
+class CountingPage : public halvoren::DevicePage {
+public:
+    CountingPage(halvoren::MainFrame* owner, Variant v, std::atomic<bool>& hold)
+        : DevicePage(owner, v), service_(std::make_unique<CountingService>(hold)) {}
+    CountingService& Service() const override { return *service_; }
+
+private:
+    std::unique_ptr<CountingService> service_;
 };
 
 class TrayFrame : public halvoren::MainFrame {
@@ -151,7 +161,7 @@ TEST_F(TrayTest, ClosingGoesToTheIconOnlyWhilePerGameProfilesAreOn) {
 
     // The close button, then Alt+F4 once the window is open again.
     ui::headless::Paint(*frame);
-    ASSERT_TRUE(PumpUntil([&] { return frame->Tern()->reads > 0 && !frame->IsBusy(); }));
+    ASSERT_TRUE(PumpUntil([&] { return frame->Tern()->Service().reads > 0 && !frame->IsBusy(); }));
     ui::headless::ClickControl(*frame, frame->GetPaintManager().FindControl("closebtn"));
     ui::headless::Pump();
     ASSERT_TRUE(Alive()) << "the program keeps running";
@@ -265,7 +275,7 @@ TEST_F(TrayTest, ATrayStartStaysHiddenAndReadsTheDevicesWithoutAProgressWindow) 
         hold = true;
         Open(hidden);
         if (!hidden) ui::headless::Paint(*frame); // a shown window's first layout
-        ASSERT_TRUE(PumpUntil([&] { return frame->Tern() && frame->Tern()->reads > 0; })) << "the devices are read";
+        ASSERT_TRUE(PumpUntil([&] { return frame->Tern() && frame->Tern()->Service().reads > 0; })) << "the devices are read";
         EXPECT_EQ(Visible(), !hidden);
         ui::headless::AdvanceTime(halvoren::MainFrame::kProgressDelayMs); // the read goes on
         EXPECT_EQ(WindowOfClass("ReadProgress") != nullptr, !hidden) << "a progress window only over a shown window";

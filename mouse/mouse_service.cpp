@@ -1,9 +1,11 @@
-// The mouse page's device side: the full read, the numbered write operations (both on
-// the main window's worker), and the device's own change reports.
-#include "pages/shell_state.h"
-#include "mouse/mouse_page.h"
+// A mouse's device side: the full read, the write operations, the presence probe and the
+// profile switch (all on the main window's worker), and the device's own reports.
+#include "mouse/mouse_service.h"
+
+#include "mouse/heron_family_service.h"
 #include "mouse/pointer_settings.h"
 #include "mouse/tern_strip_writes.h"
+#include "pages/shell_state.h"
 #include "ui/core/debug_log.h"
 
 namespace mouse {
@@ -15,36 +17,59 @@ bool RestartsDevice(MouseOp operation) {
            operation == MouseOp::FactoryReset;
 }
 
+void* ContextOf(Variant variant) { return reinterpret_cast<void*>(static_cast<std::intptr_t>(variant)); }
+
+Variant VariantOf(void* context) { return static_cast<Variant>(reinterpret_cast<std::intptr_t>(context)); }
+
 } // namespace
 
-void MousePage::ChangeReport(int* profile, int* stage, void* context) {
-    // A library thread: only post what the device said.
-    const auto variant = static_cast<halvoren::Variant>(reinterpret_cast<std::intptr_t>(context));
-    PostToPage(variant, "Change", profile ? *profile : -1, stage ? *stage : -1);
+std::unique_ptr<MouseService> MakeMouseService(const MousePageDescription& description) {
+    if (halvoren::FamilyOf(description.variant) == halvoren::Family::HeronFamily)
+        return std::make_unique<HeronFamilyService>(description);
+    return std::make_unique<MouseService>(description);
 }
 
-void MousePage::TakeConfiguredIds() {
+MouseService::MouseService(const MousePageDescription& description)
+    : DeviceService(description.variant), d_(description), state_(MouseState(description.variant)) {}
+
+MouseService::~MouseService() = default;
+
+void* MouseService::ReportContext() const {
+    // The context names the variant, not the service, so a report after the page is gone
+    // finds nothing.
+    return ContextOf(d_.variant);
+}
+
+void MouseService::ChangeReport(int* profile, int* stage, void* context) {
+    // A library thread: only tell what the device said.
+    Tell(VariantOf(context), "Change", profile ? *profile : -1, stage ? *stage : -1);
+}
+
+void MouseService::ResetReport(int* status, void* context) {
+    Tell(VariantOf(context), "Reset", status ? *status : -1, 0);
+}
+
+void MouseService::TakeConfiguredIds() {
+    if (!d_.vendorId || !d_.productId) return;
     const halvoren::SkinConfig& c = halvoren::Shell().config;
     state_.vendorId = c.*d_.vendorId;
     state_.productId = c.*d_.productId;
 }
 
-bool MousePage::ReadEverything() {
+bool MouseService::ReadEverything() {
     TakeConfiguredIds();
     TernFamilyDevice device(state_);
-    // The context names the variant, not the page, so a report after the page is gone
-    // finds nothing.
-    const bool ok = device.ReadAll(&MousePage::ChangeReport, reinterpret_cast<void*>(static_cast<std::intptr_t>(d_.variant)));
+    const bool ok = device.ReadAll(&MouseService::ChangeReport, ReportContext());
     connected = ok ? 1 : 0;
     // A device that answered but held no configuration was just given factory
     // configuration 1 and restarts: wait for it like after a reset of the user's.
-    if (!ok && device.LastReadFoundNoConfiguration()) OnDeviceRestarting(MouseOp::FactoryReset);
+    if (!ok && device.LastReadFoundNoConfiguration()) OnDeviceRestarting();
     fullRefreshDue_ = true;
     return ok;
 }
 
-bool MousePage::ConnectAndRead() {
-    // The state is rebuilt now: the UI thread leaves it alone until "Update_Profile".
+bool MouseService::ConnectAndRead() {
+    // The state is rebuilt now: the window's thread leaves it alone until the job ends.
     jobRunning_ = true;
     const bool ok = ReadEverything();
     if (ok) refused = false;
@@ -52,7 +77,7 @@ bool MousePage::ConnectAndRead() {
     return ok;
 }
 
-bool MousePage::SwitchProfile(int profile) {
+bool MouseService::SwitchProfile(int profile) {
     const int profiles = state_.stripModel ? kStripProfiles : state_.traits().profiles;
     if (connected != 1 || profile < 0 || profile >= profiles) return false;
     state_.activeProfile = profile;
@@ -61,7 +86,7 @@ bool MousePage::SwitchProfile(int profile) {
     return !refused;
 }
 
-bool MousePage::Probe() {
+bool MouseService::Probe() {
     // A mouse that restarts without reporting back counts as gone, whatever it answers:
     // its removal shows it gone and its arrival reads it again.
     if (restart == RestartWait::Arrival) return false;
@@ -69,18 +94,59 @@ bool MousePage::Probe() {
     return TernFamilyDevice(state_).Open();
 }
 
-const MouseOp* MousePage::MouseOperation(const halvoren::DeviceOperation& operation) {
+void MouseService::OnDeviceRestarting() {
+    if (!d_.resetReport) {
+        restart = RestartWait::Arrival;
+        return;
+    }
+    // The device restarts and then reports back; until then its page stays disabled and
+    // the main window holds device arrivals back (it gives up after a while).
+    restart = RestartWait::Report;
+    if (!TernFamilyDevice(state_).RegisterResetHandler(&MouseService::ResetReport, ReportContext())) {
+        // No report will come: the mouse is read again when it arrives anew (or after the
+        // wait), and no later report is taken for a report-rate restart.
+        rateResetPending_ = false;
+        restart = RestartWait::Arrival;
+    }
+}
+
+void MouseService::StopWaitingForRestart() {
+    rateResetPending_ = false;
+    DeviceService::StopWaitingForRestart();
+}
+
+MouseService::AfterReset MouseService::OnResetReport(int status) {
+    if (restart != RestartWait::Report) return AfterReset::Nothing; // not a restart we wait for
+    if (status != 0) {
+        // The device says its restart failed: what it holds now is unknown.
+        ui::DebugLog("the mouse reported a failed restart: " + std::to_string(status));
+        StopWaitingForRestart();
+        return AfterReset::ReadAgain;
+    }
+    const bool rateOnly = rateResetPending_.exchange(false);
+    restart = RestartWait::None;
+    // Everything may have changed after an image; after a report-rate change only the
+    // rate is read again.
+    return rateOnly ? AfterReset::ReadReportRate : AfterReset::ReadAgain;
+}
+
+const MouseOp* MouseService::MouseOperation(const halvoren::DeviceOperation& operation) {
     const MouseOp* op = std::get_if<MouseOp>(&operation);
-    if (!op) ui::DebugLog("a write that is not a mouse's reached a mouse page");
+    if (!op) ui::DebugLog("a write that is not a mouse's reached a mouse");
     return op;
 }
 
-void MousePage::Write(const halvoren::DeviceOperation& requested, int argument) {
+int MouseService::ResetOf(MouseOp operation, int argument) {
+    if (operation != MouseOp::FactoryReset) return 0;
+    return argument >= 1 && argument <= 3 ? argument : 1;
+}
+
+void MouseService::Write(const halvoren::DeviceOperation& requested, int argument) {
     const MouseOp* asked = MouseOperation(requested);
     if (!asked) return;
     const MouseOp operation = *asked;
     jobRunning_ = true;
-    PostToPage(d_.variant, "Busy", 0, 0); // the device area is disabled while the job runs
+    Tell("Busy"); // the device area is disabled while the job runs
     TernFamilyDevice device(state_);
     bool ok = true;
     // False when the job failed before anything reached the device (a file that cannot
@@ -88,7 +154,8 @@ void MousePage::Write(const halvoren::DeviceOperation& requested, int argument) 
     bool reachedDevice = true;
     const int reset = ResetOf(operation, argument);
     const bool overwrite = reset || operation == MouseOp::ImportImage || operation == MouseOp::RestoreBackup;
-    // Plover and Avocet take an image only while their page holds the mouse as connected.
+    const bool strip = d_.stripOperations && state_.stripModel != 0;
+    // Plover and Avocet take an image only while the mouse counts as connected.
     if (overwrite && connected != 1) state_.connected = false;
     if (overwrite) {
         if (reset) SetFilePath(DefaultConfigurationPath(d_.variant, reset));
@@ -119,13 +186,12 @@ void MousePage::Write(const halvoren::DeviceOperation& requested, int argument) 
     } else if (operation == MouseOp::KeyEdits) {
         ok = RunKeyEdits(device);
     } else if (operation == MouseOp::FirePreset && argument >= 1 && argument <= kFirePresetCount) {
-        const int p = argument - 1;
         FireEditValues v;
         {
-            std::lock_guard lock(jobInputsMutex_);
-            v = fireEdits_[p];
+            std::lock_guard lock(inputsMutex_);
+            v = fireEdits_[static_cast<std::size_t>(argument - 1)];
         }
-        ok = device.WriteFirePreset(p, v.count - 1, v.interval, v.continuous);
+        ok = device.WriteFirePreset(argument - 1, v.count - 1, v.interval, v.continuous);
     } else if (operation == MouseOp::ReportRate) {
         ok = device.WriteReportRate();
         if (ok) rateResetPending_ = true;
@@ -139,25 +205,30 @@ void MousePage::Write(const halvoren::DeviceOperation& requested, int argument) 
         reachedDevice = ReachedDevice(r);
     } else if (operation == MouseOp::MacroSync) {
         ok = RunMacroChanges(device);
-    } else if (operation == MouseOp::VoiceControl && d_.stripOperations && state_.stripModel != 0) {
+    } else if (operation == MouseOp::KeySwitchModes && d_.variant == Variant::Avocet) {
+        ok = WriteKeySwitchModes(device);
+    } else if (operation == MouseOp::RandomTime && d_.variant == Variant::Avocet) {
+        ok = device.WriteRandomTime();
+    } else if (operation == MouseOp::VoiceControl && strip) {
         ok = device.WriteVoiceControl();
-    } else if (operation == MouseOp::LedPower && d_.stripOperations && state_.stripModel != 0) {
+    } else if (operation == MouseOp::LedPower && strip) {
         ok = device.WriteLedPower();
-    } else if (operation == MouseOp::StripEffect && d_.stripOperations && state_.stripModel != 0 && stripEffect_ >= 0) {
+    } else if (operation == MouseOp::StripEffect && strip && stripEffect_ >= 0) {
         ok = RunStripWrite(device, state_, {lighting::StripWrite::Kind::Effect, stripEffect_});
-    } else if (operation == MouseOp::StripModeBlock && d_.stripOperations && state_.stripModel != 0) {
+    } else if (operation == MouseOp::StripModeBlock && strip) {
         ok = RunStripWrite(device, state_, {lighting::StripWrite::Kind::ModeBlock});
-    } else if (operation == MouseOp::StageEffects && d_.stripOperations && state_.stripModel != 0) {
+    } else if (operation == MouseOp::StageEffects && strip) {
         ok = RunStripWrite(device, state_, {lighting::StripWrite::Kind::StageEffects});
     } else {
         // The strip editor's writes exist only on the strip model (the effect once the
-        // strip editor edits one); other families' operations not at all.
-        ui::DebugLog("write operation " + std::string(halvoren::OperationName(operation)) + " is not available on this page");
+        // strip editor edits one), the key-switch modes and random time only on the Avocet;
+        // other families' operations not at all.
+        ui::DebugLog("write operation " + std::string(halvoren::OperationName(operation)) + " is not available on this mouse");
         ok = false;
         reachedDevice = false;
     }
     // Only a write the device took makes it restart; a refused one leaves it as it was.
-    if (ok && RestartsDevice(operation)) OnDeviceRestarting(operation);
+    if (ok && RestartsDevice(operation)) OnDeviceRestarting();
     // The state holds what the user asked for, not what the device kept: read it again.
     if (reachedDevice)
         AfterWrite(ok, [this] {
@@ -167,64 +238,13 @@ void MousePage::Write(const halvoren::DeviceOperation& requested, int argument) 
     jobRunning_ = false;
 }
 
-int MousePage::ResetOf(MouseOp operation, int argument) {
-    if (operation != MouseOp::FactoryReset) return 0;
-    return argument >= 1 && argument <= 3 ? argument : 1;
-}
-
-ImageResult MousePage::SaveQueuedFiles(const std::function<ImageResult(const std::string&)>& save) {
-    // Every file the user asked for is written, also when two requests met in one job.
-    std::deque<std::string> paths;
+void MouseService::TellAfterJob(std::string textId, std::string detail) {
+    // Worker thread: the message window opens on the window's thread.
     {
-        std::lock_guard lock(jobInputsMutex_);
-        paths.swap(savePaths_);
+        std::lock_guard lock(inputsMutex_);
+        told_.emplace_back(std::move(textId), std::move(detail));
     }
-    ImageResult outcome = ImageResult::Ok;
-    for (const std::string& path : paths) {
-        const ImageResult r = save(path);
-        if (r == ImageResult::Ok) continue;
-        ui::DebugLog(std::string("configuration not saved: ") + ImageResultName(r) + " " + path);
-        if (!ReachedDevice(r)) {
-            // The file, not the mouse: the user is told which one.
-            std::lock_guard lock(jobInputsMutex_);
-            notSavedPaths_.push_back(path);
-        }
-        if (outcome == ImageResult::Ok || ReachedDevice(r)) outcome = r;
-    }
-    if (!paths.empty() && outcome != ImageResult::Ok && !ReachedDevice(outcome)) PostToPage(d_.variant, "NotSaved", 0, 0);
-    return outcome;
-}
-
-void MousePage::TellAfterJob(std::string textId, std::string detail) {
-    // Worker thread: the message window opens on the UI thread.
-    {
-        std::lock_guard lock(jobInputsMutex_);
-        toldAfterJob_.emplace_back(std::move(textId), std::move(detail));
-    }
-    PostToPage(d_.variant, "Tell", 0, 0);
-}
-
-void MousePage::OnDeviceChange(int profile, int stage) {
-    if (connected != 1) return;
-    // The Heron family's profile lives in its library's copy: one it cannot have is not
-    // taken (and never written back through the Tern family's calls).
-    if (state_.traits().family == Family::HeronFamily && profile > d_.highestReportedProfile) profile = -1;
-    if (profile >= 0 && profile != state_.activeProfile) {
-        ui::DebugLog("pProfileIndex:" + std::to_string(profile));
-        state_.activeProfile = profile;
-        // A profile the page cannot show: the mouse goes back to the first (a device job,
-        // like every write).
-        if (profile > d_.highestReportedProfile) {
-            state_.activeProfile = 0;
-            RequestWrite(MouseOp::ActiveProfile);
-        }
-        RestoreTabLooks();
-        RefreshKeyLabels();
-    }
-    if (stage >= 1 && stage <= kStageCount && stage != state_.currentStage) {
-        state_.currentStage = stage;
-        ShowReportedStage();
-    }
+    Tell("Tell");
 }
 
 } // namespace mouse
