@@ -1,11 +1,6 @@
 #include "cli/program_devices.h"
 
 #include "device/dll_function_manager.h"
-#include "keyboard/keyboard_device.h"
-#include "keyboard/keyboard_state.h"
-#include "mouse/heron_family_device.h"
-#include "mouse/mouse_device_state.h"
-#include "mouse/tern_family_device.h"
 #include "pages/shell_state.h"
 #include "platform/process.h"
 #include "platform/system.h"
@@ -31,6 +26,19 @@ std::string BlockFolder() { return MacroFolderFor(platform::TempFolder(), platfo
 
 } // namespace
 
+ProgramDevices::ProgramDevices() {
+    // The Heron Driver keeps its lighting block where the program keeps it.
+    Shell().macroFolder = BlockFolder();
+}
+
+ProgramDevices::~ProgramDevices() = default;
+
+mouse::MouseService& ProgramDevices::Mouse(Variant device) {
+    std::unique_ptr<mouse::MouseService>& service = mice_[device];
+    if (!service) service = mouse::MakeMouseService(*mouse::DescriptionOf(device));
+    return *service;
+}
+
 bool ProgramDevices::ProgramBusy() {
     for (unsigned waited = 0; !lock_ || !lock_->Held(); waited += kBusyPollMs) {
         lock_.reset();
@@ -48,12 +56,12 @@ void ProgramDevices::Changed(Variant device) {
 }
 
 bool ProgramDevices::Connected(Variant device) {
-    if (device == Variant::Wren) return keyboard::KeyboardDevice(keyboard::KeyboardStateOf()).Open();
-    mouse::MouseDeviceState& state = mouse::MouseState(device);
-    // A mouse that answers is one the tool may write to (the pages ask for a read first).
-    state.connected = FamilyOf(device) == Family::HeronFamily ? mouse::HeronFamilyDevice(state, BlockFolder()).ReadAll()
-                                                              : mouse::TernFamilyDevice(state).Open();
-    return state.connected;
+    if (device == Variant::Wren) return keyboard_.Probe();
+    mouse::MouseService& mouse = Mouse(device);
+    // A mouse that answers is one the tool may write to (the pages ask for a read first; the
+    // Heron family's image needs one).
+    mouse.State().connected = FamilyOf(device) == Family::HeronFamily ? mouse.ConnectAndRead() : mouse.Probe();
+    return mouse.State().connected;
 }
 
 std::string ProgramDevices::MissingLibrary(Variant device) {
@@ -73,34 +81,22 @@ ImageResult ProgramDevices::ReadImage(Variant device, std::vector<std::uint8_t>&
     if (device != Variant::Wren && !mouse::MouseState(device).connected && !Connected(device))
         return ImageResult::DeviceOpenFailed;
     ConfigurationImage image(ImageSize(device));
-    ImageResult r = ImageResult::DeviceOpenFailed;
-    if (device == Variant::Wren) {
-        keyboard::KeyboardDevice keyboard(keyboard::KeyboardStateOf());
-        if (keyboard.Open()) r = keyboard.ReadImage(image);
-    } else if (FamilyOf(device) == Family::HeronFamily) {
-        r = mouse::HeronFamilyDevice(mouse::MouseState(device), BlockFolder()).ReadImage(image);
-    } else {
-        r = mouse::TernFamilyDevice(mouse::MouseState(device)).ReadImage(image);
-    }
+    const ImageResult r = device == Variant::Wren ? keyboard_.ReadImage(image) : Mouse(device).ReadImage(image);
     if (r == ImageResult::Ok) bytes = image.bytes();
     return r;
 }
 
 ImageResult ProgramDevices::Write(Variant device, const ConfigurationImage& image, int marker) {
-    if (device == Variant::Wren) {
-        keyboard::KeyboardDevice keyboard(keyboard::KeyboardStateOf());
-        return keyboard.Open() ? keyboard.WriteImage(image) : ImageResult::DeviceOpenFailed;
-    }
-    mouse::MouseDeviceState& state = mouse::MouseState(device);
+    if (device == Variant::Wren) return keyboard_.WriteImage(image);
+    mouse::MouseService& mouse = Mouse(device);
     // The Heron family's write waits for the mouse to answer again by itself.
-    if (FamilyOf(device) == Family::HeronFamily) return mouse::HeronFamilyDevice(state, BlockFolder()).WriteImage(image, marker);
-    mouse::TernFamilyDevice mouse(state);
     const ImageResult r = mouse.WriteImage(image, marker);
+    if (FamilyOf(device) == Family::HeronFamily) return r;
     // A Tern-family mouse restarts with its new image: the command ends when it answers
     // again, so the next command finds it there.
     if (r == ImageResult::Ok) {
         platform::SleepMs(kRestartSettleMs);
-        for (unsigned waited = 0; waited < kRestartWaitMs && !mouse.Open(); waited += kRestartPollMs) platform::SleepMs(kRestartPollMs);
+        for (unsigned waited = 0; waited < kRestartWaitMs && !mouse.Probe(); waited += kRestartPollMs) platform::SleepMs(kRestartPollMs);
     }
     return r;
 }

@@ -55,6 +55,16 @@ void KeyboardService::Write(const halvoren::DeviceOperation& requested, int) {
     AfterWrite(device.WriteAll(), nullptr);
 }
 
+ImageResult KeyboardService::ReadImage(ConfigurationImage& image) {
+    KeyboardDevice device(state_);
+    return device.Open() ? device.ReadImage(image) : ImageResult::DeviceOpenFailed;
+}
+
+ImageResult KeyboardService::WriteImage(const ConfigurationImage& image) {
+    KeyboardDevice device(state_);
+    return device.Open() ? device.WriteImage(image) : ImageResult::DeviceOpenFailed;
+}
+
 void KeyboardService::SetImageToWrite(const ConfigurationImage& image, const halvoren::BackupCause& cause) {
     std::lock_guard lock(mutex_);
     image_ = image;

@@ -27,6 +27,10 @@ public:
     bool Probe() override;
     bool SwitchProfile(int profile) override;
 
+    // Whole configurations, the device opened first (the command-line tool's).
+    ImageResult ReadImage(ConfigurationImage& image);
+    ImageResult WriteImage(const ConfigurationImage& image);
+
     // --- image transfers: what the page hands over before it asks for the job ---
     void SetImageToWrite(const ConfigurationImage& image, const halvoren::BackupCause& cause);
     void SetSavePath(std::string path);

@@ -80,9 +80,9 @@ void HeronFamilyService::Write(const halvoren::DeviceOperation& requested, int a
         int marker = kUserImageMarker;
         ImageResult r = ImageToWrite(operation, reset, file, cause, marker);
         // What the mouse holds now is kept before it is overwritten.
-        if (r == ImageResult::Ok && !KeepCopyBefore(operation, argument, cause, [&](ConfigurationImage& c) { return device.ReadImage(c); }))
+        if (r == ImageResult::Ok && !KeepCopyBefore(operation, argument, cause, [&](ConfigurationImage& c) { return ReadImage(c); }))
             r = ImageResult::NoCopyTaken;
-        if (r == ImageResult::Ok) r = device.WriteImage(file, marker, &MouseService::ChangeReport, ReportContext());
+        if (r == ImageResult::Ok) r = WriteImage(file, marker);
         image(r, reset ? "factory configuration not written: " : "configuration not written: ");
         reread = reachedDevice;
         if (reset && ok)
@@ -129,6 +129,12 @@ void HeronFamilyService::Write(const halvoren::DeviceOperation& requested, int a
             MarkReadBackDue();
         });
     SetJobRunning(false);
+}
+
+ImageResult HeronFamilyService::ReadImage(ConfigurationImage& image) { return Device().ReadImage(image); }
+
+ImageResult HeronFamilyService::WriteImage(const ConfigurationImage& image, int marker) {
+    return Device().WriteImage(image, marker, &MouseService::ChangeReport, ReportContext());
 }
 
 bool HeronFamilyService::SwitchProfile(int profile) {

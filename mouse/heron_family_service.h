@@ -29,6 +29,9 @@ public:
     bool Probe() override;
     // Not while changes wait for the write: the commit would send them too.
     bool SwitchProfile(int profile) override;
+    ImageResult ReadImage(ConfigurationImage& image) override;
+    // Waits for the mouse to answer again after it (the family restarts within the call).
+    ImageResult WriteImage(const ConfigurationImage& image, int marker) override;
 
     // Changes made on the page that the mouse does not have yet.
     bool ChangesPending() const { return pending_; }

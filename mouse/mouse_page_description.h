@@ -112,4 +112,11 @@ inline constexpr MousePageDescription kAvocetPage{.variant = halvoren::Variant::
                                                   .profileOptions = 2,
                                                   .notifySeparator = "********"};
 
+// The description of a mouse (nothing for the keyboard).
+inline const MousePageDescription* DescriptionOf(halvoren::Variant variant) {
+    for (const MousePageDescription* d : {&kTernPage, &kPloverPage, &kAvocetPage, &kHeronPage, &kHeronDriverPage})
+        if (d->variant == variant) return d;
+    return nullptr;
+}
+
 } // namespace mouse

@@ -130,6 +130,12 @@ MouseService::AfterReset MouseService::OnResetReport(int status) {
     return rateOnly ? AfterReset::ReadReportRate : AfterReset::ReadAgain;
 }
 
+ImageResult MouseService::ReadImage(ConfigurationImage& image) { return TernFamilyDevice(state_).ReadImage(image); }
+
+ImageResult MouseService::WriteImage(const ConfigurationImage& image, int marker) {
+    return TernFamilyDevice(state_).WriteImage(image, marker);
+}
+
 const MouseOp* MouseService::MouseOperation(const halvoren::DeviceOperation& operation) {
     const MouseOp* op = std::get_if<MouseOp>(&operation);
     if (!op) ui::DebugLog("a write that is not a mouse's reached a mouse");
@@ -165,9 +171,9 @@ void MouseService::Write(const halvoren::DeviceOperation& requested, int argumen
         ImageResult r = ImageToWrite(operation, reset, image, cause, marker);
         if (r == ImageResult::Ok && d_.variant != Variant::Tern && !state_.connected) r = ImageResult::DeviceNotConnected;
         // What the mouse holds now is kept before it is overwritten.
-        if (r == ImageResult::Ok && !KeepCopyBefore(operation, argument, cause, [&](ConfigurationImage& c) { return device.ReadImage(c); }))
+        if (r == ImageResult::Ok && !KeepCopyBefore(operation, argument, cause, [&](ConfigurationImage& c) { return ReadImage(c); }))
             r = ImageResult::NoCopyTaken;
-        if (r == ImageResult::Ok) r = device.WriteImage(image, marker);
+        if (r == ImageResult::Ok) r = WriteImage(image, marker);
         if (r == ImageResult::DeviceNotConnected && !d_.notConnectedTextId.empty()) TellAfterJob(std::string(d_.notConnectedTextId));
         if (r != ImageResult::Ok) ui::DebugLog(std::string("configuration not written: ") + ImageResultName(r));
         ok = r == ImageResult::Ok;

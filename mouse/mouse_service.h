@@ -47,6 +47,12 @@ public:
     bool SwitchProfile(int profile) override;
     void StopWaitingForRestart() override;
 
+    // --- whole configurations: the overwrite above takes them, and so does the
+    // command-line tool ---
+    virtual ImageResult ReadImage(ConfigurationImage& image);
+    // Puts a whole configuration on the mouse (marker: the user's or the factory's).
+    virtual ImageResult WriteImage(const ConfigurationImage& image, int marker);
+
     // A job works on the state now: the window's thread leaves it alone.
     bool JobRunning() const { return jobRunning_; }
     // The last job rebuilt the whole state (a read): the page shows everything again. The
