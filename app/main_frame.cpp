@@ -371,6 +371,21 @@ void MainFrame::OnRestartTimeout(std::size_t slot) {
     });
 }
 
+void MainFrame::ShowDeviceRowNotes(const device::DLLFunctionManager* libraries) {
+    auto* combo = dynamic_cast<ui::CComboUI*>(m_pm.FindControl("device_combo"));
+    if (!combo || !libraries) return;
+    // The selector's rows are in slot order, like the pages.
+    for (std::size_t slot = 0; slot < kVariants.size(); ++slot) {
+        auto* row = dynamic_cast<ui::CListLabelElementUI*>(combo->GetItemAt(static_cast<int>(slot)));
+        if (!row) continue;
+        const Variant v = kVariants[slot].variant;
+        const char* note = libraries->Problem(v) != platform::LibraryProblem::None ? "main.row.no_library"
+                           : libraries->Emulated(v)                                ? "main.row.demo"
+                                                                                   : nullptr;
+        row->SetNote(note ? ui::CResourceManager::Instance().Resolve(note) : std::string());
+    }
+}
+
 void MainFrame::ShowDeviceStatus() {
     ui::CControlUI* status = m_pm.FindControl("device_status");
     auto* tabs = dynamic_cast<ui::CTabLayoutUI*>(m_pm.FindControl("tab_switch"));
@@ -381,6 +396,7 @@ void MainFrame::ShowDeviceStatus() {
     // What the libraries said when the worker loaded them (nothing is loaded here).
     const device::DLLFunctionManager* libraries = device::DLLFunctionManager::IfLoaded();
     if (ui::CControlUI* mark = m_pm.FindControl("demo_mark")) mark->SetVisible(libraries && libraries->AnyEmulated());
+    ShowDeviceRowNotes(libraries);
     const platform::LibraryProblem problem = libraries ? libraries->Problem(page->GetVariant()) : platform::LibraryProblem::None;
     const bool noLibrary = !on && problem != platform::LibraryProblem::None;
     if (ui::CControlUI* notice = m_pm.FindControl("library_notice")) {

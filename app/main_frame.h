@@ -18,6 +18,10 @@
 #include "games/profile_switcher.h"
 #include "ui/core/window.h"
 
+namespace device {
+class DLLFunctionManager;
+}
+
 namespace halvoren {
 
 class ReadProgress;
@@ -52,6 +56,9 @@ public:
     void WhenIdle(DevicePage* page, std::function<void()> work) override;
     void RequestRead(Variant variant) override;
     void ShowDeviceStatus() override;
+    // Each row of the device selector says when its device's library is not there, or is
+    // the demo's.
+    void ShowDeviceRowNotes(const device::DLLFunctionManager* libraries);
     void ForgetPage(DevicePage* page) override;
 
     // A job for this device waits behind the running one.

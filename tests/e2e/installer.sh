@@ -57,6 +57,8 @@ case "$(hv_field library_notice_text text)" in
     *) fail "the notice does not name the library and the folder: $(hv_field library_notice_text text)" ;;
 esac
 [ "$(hv_field demo_mark visible)" = 0 ] || fail "the demo mark shows without the demo devices"
+# The device selector's rows say it too.
+[ "$(hv_field device_item_tern value)" = "No library" ] || fail "the Tern's row does not say its library is missing: '$(hv_field device_item_tern value)'"
 hv_stop
 /usr/lib/wine/wineserver -k >/dev/null 2>&1
 
@@ -81,6 +83,7 @@ hv_wait_control device_combo || fail "the installed program's window is empty"
 hv_wait_field device_status text "Connected" 100 || fail "the demo devices are not found: $(hv_field device_status text)"
 hv_wait_field demo_mark visible 1 || fail "the window does not say that the devices are the demo's"
 [ "$(hv_field library_notice visible)" != 1 ] || fail "a library notice shows with the demo devices"
+[ "$(hv_field device_item_wren value)" = "Demo" ] || fail "the keyboard's row does not say it is a demo device: '$(hv_field device_item_wren value)'"
 # A file of the user's own in the macro folder, which the uninstaller must keep.
 user_folder=$(find "$prefix/drive_c/users" -maxdepth 4 -type d -name CorVant_MacroBin | head -1)
 [ -n "$user_folder" ] || fail "the program made no macro folder"

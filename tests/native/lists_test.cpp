@@ -82,6 +82,45 @@ TEST_F(ComboTest, ClickingOutsideClosesWithoutSelectingOrClicking) {
     EXPECT_EQ(pm.GetOverlay(), nullptr);
 }
 
+TEST_F(ComboTest, AWiderDropShowsEachRowsNoteBesideItsTextButTheFieldShowsTheTextAlone) {
+    // A combo at the window's right edge: the wider list opens towards the left.
+    auto w = Open(R"(<Window size="300,300">
+  <HorizontalLayout name="root" height="30">
+    <Control/>
+    <Combo name="combo" width="150" height="30" cursel="0" dropwidth="260">
+      <ListLabelElement name="c0" text="Zero"/>
+      <ListLabelElement name="c1" text="One"/>
+    </Combo>
+  </HorizontalLayout>
+</Window>)");
+    ui::CPaintManagerUI& pm = w->GetPaintManager();
+    auto* combo = w->Find<ui::CComboUI>("combo");
+    auto* row = w->Find<ui::CListLabelElementUI>("c0");
+    row->SetNote("No library");
+    auto texts = [&] {
+        std::vector<ui::headless::PaintOp> out;
+        for (const auto& op : ui::headless::Paint(*w))
+            if (op.kind == "text") out.push_back(op);
+        return out;
+    };
+    for (const auto& op : texts()) EXPECT_NE(op.text, "No library") << "the closed field shows the row's text alone";
+
+    ClickControl(*w, combo);
+    ASSERT_NE(pm.GetOverlay(), nullptr);
+    const ui::Rect drop = pm.GetOverlay()->GetPos();
+    EXPECT_EQ(drop.width(), 260);
+    EXPECT_EQ(drop.right, 300) << "kept inside the window";
+    ui::Rect note, text;
+    for (const auto& op : texts()) {
+        if (op.text == "No library") note = op.rc;
+        if (op.text == "Zero" && op.rc.top >= combo->GetPos().bottom) text = op.rc;
+    }
+    ASSERT_FALSE(note.empty()) << "the open row shows its note";
+    ASSERT_FALSE(text.empty());
+    EXPECT_LT(text.right, note.left) << "the text ends before the note";
+    EXPECT_EQ(note.right, row->GetPos().right - 10) << "the note ends at the row's text padding";
+}
+
 TEST_F(ComboTest, ArrowKeysChangeTheSelection) {
     auto w = Open(kCombo);
     auto* combo = w->Find<ui::CComboUI>("combo");

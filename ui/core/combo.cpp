@@ -33,6 +33,14 @@ public:
             h = std::min(h, std::max(rowH, above));
             rc = {anchor.left, anchor.top - gap - h, anchor.right, anchor.top - gap};
         }
+        // A list wider than its field (room for the rows' notes) grows to the right, or to
+        // the left where the window ends.
+        const int width = std::max(anchor.width(), Scaled(owner_->dropWidth_));
+        rc.right = rc.left + width;
+        if (rc.right > client.cx) {
+            rc.left = std::max(0, static_cast<int>(client.cx) - width);
+            rc.right = rc.left + width;
+        }
         SetPos(rc);
         contentHeight_ = rowH * owner_->GetCount();
         LayoutRows();
@@ -129,6 +137,7 @@ bool CComboUI::SetAttribute(std::string_view name, std::string_view value) {
     Color c = 0;
     if (style_.SetAttribute(n, value)) return true;
     if (n == "dropheight" && ParseInt(value, i)) dropHeight_ = std::max(20, i);
+    else if (n == "dropwidth" && ParseInt(value, i)) dropWidth_ = std::max(0, i);
     else if (n == "dropbkcolor" && ParseColor(value, c)) dropBkColor_ = c;
     else if (n == "dropbordercolor" && ParseColor(value, c)) dropBorderColor_ = c;
     else if (n == "arrowcolor" && ParseColor(value, c)) arrowColor_ = c;

@@ -42,6 +42,7 @@ private:
     ListItemStyle style_;
     int curSel_ = -1;
     int dropHeight_ = 240;
+    int dropWidth_ = 0; // logical pixels; 0: as wide as the field
     CComboDropUI* drop_ = nullptr;
     Color dropBkColor_ = 0xFF1C1F26;
     Color dropBorderColor_ = 0xFF323744;

@@ -23,6 +23,7 @@ bool ListItemStyle::SetAttribute(const std::string& n, std::string_view value) {
     else if (n == "itembkcolor" && ParseColor(value, c)) bkColor = c;
     else if (n == "itemhotbkcolor" && ParseColor(value, c)) hotBkColor = c;
     else if (n == "itemselectedbkcolor" && ParseColor(value, c)) selectedBkColor = c;
+    else if (n == "itemnotecolor" && ParseColor(value, c)) noteColor = c;
     else if (n == "itemmarkup" || n == "itemshowhtml") markup = ParseBool(value);
     else return false;
     return true;
@@ -64,6 +65,12 @@ void CListLabelElementUI::DoEvent(TEventUI& event) {
     CLabelUI::DoEvent(event);
 }
 
+void CListLabelElementUI::SetNote(std::string note) {
+    if (note == note_) return;
+    note_ = std::move(note);
+    Invalidate();
+}
+
 void CListLabelElementUI::DoPaint(IRenderer& r, const Rect& dirty) {
     if (rcItem_.intersect(dirty).empty()) return;
     static const ListItemStyle kDefaultStyle;
@@ -84,6 +91,14 @@ void CListLabelElementUI::DoPaint(IRenderer& r, const Rect& dirty) {
         const bool savedMarkup = inlineMarkup_;
         if (font_ < 0) font_ = st.font;
         inlineMarkup_ = inlineMarkup_ || st.markup;
+        if (!note_.empty()) {
+            // The note keeps its whole width (up to half the row); the text gives way.
+            const int noteWidth = std::min(GraphicsBackend().MeasureText(note_, ResolvedFont(), 0).cx, rc.width() / 2);
+            const Rect noteRect{rc.right - noteWidth, rc.top, rc.right, rc.bottom};
+            PaintTextIn(r, noteRect, note_, IsEnabled() ? st.noteColor : tc,
+                        align::Right | align::VCenter | align::SingleLine | align::EndEllipsis);
+            rc.right = std::max(rc.left, noteRect.left - Scaled(8));
+        }
         PaintTextIn(r, rc, GetDisplayText(), tc, st.align);
         font_ = savedFont;
         inlineMarkup_ = savedMarkup;

@@ -21,6 +21,8 @@ struct ListItemStyle {
     Color bkColor = 0;
     Color hotBkColor = 0xFF262A33;
     Color selectedBkColor = 0x40FF4D3D;
+    // A row's note (SetNote), right-aligned after its text.
+    Color noteColor = 0xFF8B93A1;
     bool markup = false;
     // Parses item* attributes; false when the name is not one of them.
     bool SetAttribute(const std::string& lowerName, std::string_view value);
@@ -47,6 +49,11 @@ public:
     bool IsSelected() const { return owner_ && owner_->GetCurSel() == GetIndex() && GetIndex() >= 0; }
     bool Select(bool notify = true);
     bool IsSelectedState() const override { return IsSelected(); }
+    // A short second text at the row's right end, in the note colour (the row's state, such
+    // as "No device library"). A combo shows it in its open list, not in its field.
+    void SetNote(std::string note);
+    const std::string& GetNote() const { return note_; }
+    std::string InspectValue() const override { return note_; }
     Size EstimateSize(Size available) override;
     void DoEvent(TEventUI& event) override;
     void DoPaint(IRenderer& r, const Rect& dirty) override;
@@ -55,6 +62,7 @@ protected:
     // Left indent of the text inside the row (tree levels use it).
     virtual int TextIndent() const { return 0; }
     IListOwnerUI* owner_ = nullptr;
+    std::string note_;
 };
 
 class CListUI : public CVerticalLayoutUI, public IListOwnerUI {
