@@ -16,7 +16,9 @@
 ; factory files) are an optional component, off unless the user ticks it or a silent
 ; install is given /DEMO: beside a real mouse they would stand in for its library. Whether
 ; they were installed is kept in the registry, so an update without them and the
-; uninstaller remove them, and never a device library the user put there.
+; uninstaller remove them, and never a device library the user put there: each demo file's
+; time as installed is recorded (demo-files.ini), and a file is removed only while it still
+; has that time, so a library or factory file the user copied over it stays.
 
 Unicode true
 Target amd64-unicode
@@ -31,6 +33,27 @@ RequestExecutionLevel admin
 !define PRODUCT "Halvoren"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define SETTINGS_KEY "Software\${PRODUCT}"
+!define DEMO_RECORD "$INSTDIR\demo-files.ini"
+
+; demo_files.nsh records each demo file it installs; demo_unfiles.nsh removes one only
+; while it is still the file installed (an install from before the record removes all).
+!macro RememberDemoFile FILE
+  GetFileTime "$INSTDIR\${FILE}" $R0 $R1
+  WriteINIStr "${DEMO_RECORD}" "files" "${FILE}" "$R0 $R1"
+!macroend
+!macro RemoveDemoFile FILE
+  ${If} ${FileExists} "${DEMO_RECORD}"
+    ClearErrors
+    ReadINIStr $R2 "${DEMO_RECORD}" "files" "${FILE}"
+    GetFileTime "$INSTDIR\${FILE}" $R0 $R1
+    ${IfNot} ${Errors}
+    ${AndIf} $R2 == "$R0 $R1"
+      Delete "$INSTDIR\${FILE}"
+    ${EndIf}
+  ${Else}
+    Delete "$INSTDIR\${FILE}"
+  ${EndIf}
+!macroend
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"

@@ -93,8 +93,13 @@ hv_stop
 
 # Installed again without /DEMO, the demo devices go; a device library the user put beside
 # the program stays, also through the uninstall.
+# A factory file of the device maker's that the user copied over the demo's own (the same
+# size, another time) is theirs, and stays.
+cp "$app/KVMXTernBData_Cfg2.bin" "$app/KVMXTernBData_Cfg1.bin"
 wine "$setup" /S || fail "the silent install over the demo install failed"
 /usr/lib/wine/wineserver -w
+[ -f "$app/KVMXTernBData_Cfg1.bin" ] || fail "an install without the demo devices removed the user's factory file"
+rm "$app/KVMXTernBData_Cfg1.bin"
 no_demo_files "an install over the demo install"
 echo "the user's library" > "$app/Corvantis_Plover.dll"
 
