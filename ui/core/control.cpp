@@ -42,6 +42,13 @@ std::string CControlUI::GetDisplayText() const {
     return text_;
 }
 
+void CControlUI::SetAccessibleName(std::string name) { accName_ = std::move(name); }
+
+void CControlUI::SetAccessibleRole(AccessibleRole role) {
+    accRole_ = role;
+    hasAccRole_ = true;
+}
+
 void CControlUI::SetResourceText(bool on) {
     resourceText_ = on;
     Invalidate();
@@ -184,6 +191,11 @@ bool CControlUI::SetAttribute(std::string_view name, std::string_view value) {
     else if (n == "text") SetText(value);
     else if (n == "resourcetext") SetResourceText(ParseBool(value));
     else if (n == "tooltip") SetToolTip(value);
+    else if (n == "accname") SetAccessibleName(std::string(value));
+    else if (n == "accrole") {
+        AccessibleRole role = AccessibleRole::None;
+        if (ParseAccessibleRole(value, role)) SetAccessibleRole(role);
+    }
     else if (n == "userdata") SetUserData(value);
     else if (n == "visible") SetVisible(ParseBool(value));
     else if (n == "enabled") SetEnabled(ParseBool(value));

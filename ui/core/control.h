@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "ui/core/accessible.h"
 #include "ui/core/attr_parse.h"
 #include "ui/core/geometry.h"
 #include "ui/core/messages.h"
@@ -155,6 +156,15 @@ public:
     void NeedUpdate();       // this control's own layout changed
     void NeedParentUpdate(); // its size changed: the parent must lay out again
 
+    // What a screen reader is told (ui/core/accessible.h): the name a skin or the code
+    // gives (a text id or a text; empty: the control's text or tooltip), and a role that
+    // replaces the one of its class (the skin's "accrole").
+    const std::string& GetAccessibleName() const { return accName_; }
+    void SetAccessibleName(std::string name);
+    bool HasAccessibleRole() const { return hasAccRole_; }
+    AccessibleRole GetAccessibleRole() const { return accRole_; }
+    void SetAccessibleRole(AccessibleRole role);
+
     // What the inspector shows in its value column.
     virtual std::string InspectValue() const { return {}; }
     virtual bool IsSelectedState() const { return false; }
@@ -187,6 +197,9 @@ protected:
     std::string text_;
     std::string userData_;
     std::string toolTip_;
+    std::string accName_;
+    AccessibleRole accRole_ = AccessibleRole::None;
+    bool hasAccRole_ = false;
     std::uintptr_t tag_ = 0;
     bool resourceText_ = false;
     bool visible_ = true;

@@ -27,11 +27,12 @@ public:
 
     // Inserts text at the caret as if typed (limits apply); returns false when refused.
     bool InsertText(std::string_view text);
+    // The text as drawn (masked in password mode), which is also what a screen reader hears.
+    std::string Shown() const;
 
 protected:
     void PaintText(IRenderer& r) override;
     void PaintBorder(IRenderer& r) override;
-    std::string Shown() const; // the text as drawn (masked in password mode)
     bool Accepts(const std::string& candidate) const;
     void ReplaceSelection(std::string_view with);
     void DeleteSelection();
