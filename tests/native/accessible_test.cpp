@@ -115,6 +115,39 @@ TEST_F(AccessibleTest, TheTreeLeavesOutLayoutAndHiddenControlsAndDefaultActionsA
     EXPECT_TRUE(w->Of("click", "off").empty());
 }
 
+TEST_F(AccessibleTest, FocusValueStateAndVisibilityChangesAreToldToTheWindow) {
+    auto w = uitest::Open(kSkin);
+    ui::headless::TakeAccessibleEvents();
+    using ui::AccessibleEvent;
+    w->Find("write")->SetFocus();
+    w->Find<ui::CSliderUI>("speed")->SetValue(7);
+    w->Find<ui::COptionUI>("sync")->Selected(true);
+    w->Find<ui::CComboUI>("combo")->SelectItem(0);
+    w->Find("off")->SetVisible(false);
+    w->Find<ui::CSliderUI>("speed")->SetValue(7); // no change: nothing to tell
+    const std::vector<ui::headless::AccessibleNote> expected{{AccessibleEvent::Focus, "write"},
+                                                              {AccessibleEvent::ValueChange, "speed"},
+                                                              {AccessibleEvent::StateChange, "sync"},
+                                                              {AccessibleEvent::ValueChange, "combo"},
+                                                              {AccessibleEvent::Hide, "off"}};
+    EXPECT_EQ(ui::headless::TakeAccessibleEvents(), expected);
+}
+
+TEST_F(AccessibleTest, AControlIsFoundByItsNumberOnlyWhileItLives) {
+    auto w = uitest::Open(kSkin);
+    ui::CControlUI* write = w->Find("write");
+    const int id = ui::AccessibleIdOf(*write);
+    EXPECT_GT(id, 0);
+    EXPECT_EQ(ui::AccessibleIdOf(*write), id) << "the number stays";
+    EXPECT_EQ(ui::ControlOfAccessibleId(id), write);
+    EXPECT_NE(ui::AccessibleIdOf(*w->Find("icon")), id);
+    auto* row = dynamic_cast<ui::CContainerUI*>(write->GetParent());
+    ASSERT_NE(row, nullptr);
+    row->Remove(write);
+    ui::headless::Pump();
+    EXPECT_EQ(ui::ControlOfAccessibleId(id), nullptr) << "a control that has gone is not found by its old number";
+}
+
 } // namespace
 
 namespace mousetest {

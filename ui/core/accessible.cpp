@@ -1,5 +1,7 @@
 #include "ui/core/accessible.h"
 
+#include <unordered_map>
+
 #include "ui/core/button.h"
 #include "ui/core/combo.h"
 #include "ui/core/container.h"
@@ -162,6 +164,35 @@ bool DoDefaultAction(CControlUI& c) {
     if (auto* button = dynamic_cast<CButtonUI*>(&c)) return button->Activate();
     if (auto* row = dynamic_cast<CListLabelElementUI*>(&c)) return row->Select();
     return false;
+}
+
+namespace {
+
+// Controls a screen reader has been told of, by number (the window's thread only).
+std::unordered_map<int, CControlUI*>& Numbered() {
+    static std::unordered_map<int, CControlUI*> numbered;
+    return numbered;
+}
+int g_lastId = 0;
+
+} // namespace
+
+int AccessibleIdOf(CControlUI& c) {
+    if (c.accessibleId == 0) {
+        c.accessibleId = ++g_lastId;
+        Numbered()[c.accessibleId] = &c;
+    }
+    return c.accessibleId;
+}
+
+CControlUI* ControlOfAccessibleId(int id) {
+    const auto it = Numbered().find(id);
+    return it == Numbered().end() ? nullptr : it->second;
+}
+
+void ForgetAccessibleId(CControlUI& c) {
+    Numbered().erase(c.accessibleId);
+    c.accessibleId = 0;
 }
 
 std::vector<CControlUI*> AccessibleChildren(const CControlUI& c) {

@@ -71,6 +71,16 @@ std::string DefaultActionOf(const CControlUI& c);
 // the control has none or takes no input now.
 bool DoDefaultAction(CControlUI& c);
 
+// What changed about a control, for a screen reader listening (Windows' EVENT_OBJECT_*).
+enum class AccessibleEvent : unsigned { Show = 0x8002, Hide = 0x8003, Focus = 0x8005, StateChange = 0x800A, ValueChange = 0x800E };
+
+// A number that names a control for as long as it lives (from 1); a screen reader is told
+// of events by it. ControlOfAccessibleId finds the control again, or nothing once it is gone.
+int AccessibleIdOf(CControlUI& c);
+CControlUI* ControlOfAccessibleId(int id);
+// The control is going away: its number names nothing any more.
+void ForgetAccessibleId(CControlUI& c);
+
 // The accessible children of a control in reading order: its visible children that have a
 // role, and in place of one without a role, that one's accessible children.
 std::vector<CControlUI*> AccessibleChildren(const CControlUI& c);

@@ -153,6 +153,7 @@ void COptionUI::Selected(bool selected, bool notify) {
         }
     }
     Invalidate();
+    if (manager_) manager_->TellAccessible(AccessibleEvent::StateChange, *this);
     if (notify) Notify(notify::SelectChanged);
 }
 

@@ -188,7 +188,10 @@ bool CComboUI::SelectItem(int index, bool notify) {
         drop_->EnsureVisible(curSel_);
         drop_->Invalidate();
     }
-    if (manager_) manager_->ReportState();
+    if (manager_) {
+        manager_->ReportState();
+        manager_->TellAccessible(AccessibleEvent::ValueChange, *this);
+    }
     if (notify) Notify(notify::ItemSelect, static_cast<WParam>(curSel_), old);
     return true;
 }

@@ -19,6 +19,7 @@ void DestroyControl(CControlUI* control) {
 CControlUI::CControlUI() = default;
 
 CControlUI::~CControlUI() {
+    if (accessibleId) ForgetAccessibleId(*this);
     if (manager_) manager_->ReapControl(this);
 }
 
@@ -72,6 +73,7 @@ void CControlUI::SetVisible(bool visible) {
     }
     visible_ = visible;
     NeedParentUpdate();
+    if (manager_) manager_->TellAccessible(visible ? AccessibleEvent::Show : AccessibleEvent::Hide, *this);
 }
 
 bool CControlUI::IsEnabled() const {
@@ -96,7 +98,10 @@ void CControlUI::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     Invalidate(); // nothing moves; the children inside repaint with it
-    if (manager_) manager_->ReportState();
+    if (manager_) {
+        manager_->ReportState();
+        manager_->TellAccessible(AccessibleEvent::StateChange, *this);
+    }
 }
 
 bool CControlUI::IsFocused() const { return manager_ && manager_->GetFocus() == this; }

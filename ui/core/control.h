@@ -164,6 +164,8 @@ public:
     bool HasAccessibleRole() const { return hasAccRole_; }
     AccessibleRole GetAccessibleRole() const { return accRole_; }
     void SetAccessibleRole(AccessibleRole role);
+    // Its accessible number (0 until AccessibleIdOf gives it one).
+    int accessibleId = 0;
 
     // What the inspector shows in its value column.
     virtual std::string InspectValue() const { return {}; }

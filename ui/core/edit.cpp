@@ -67,6 +67,7 @@ bool CEditUI::Accepts(const std::string& candidate) const {
 
 void CEditUI::Changed() {
     Invalidate();
+    if (manager_) manager_->TellAccessible(AccessibleEvent::ValueChange, *this);
     if (autoWidth_) NeedParentUpdate();
     Notify(notify::TextChanged);
 }

@@ -434,6 +434,7 @@ void CPaintManagerUI::SetFocus(CControlUI* control) {
         TEventUI ev;
         ev.type = EventType::SetFocus;
         SendEvent(control, ev);
+        if (focus_ == control) TellAccessible(AccessibleEvent::Focus, *control);
         if (focus_ == control) SendNotify(control, notify::SetFocus);
     }
 }

@@ -36,6 +36,8 @@ public:
     virtual void HostSetCursorHand(bool hand) = 0;
     virtual void HostTrackMouseLeave() = 0;
     virtual unsigned HostModifiers() = 0; // mod:: bits held right now
+    // Something a screen reader may want to hear about happened to a control.
+    virtual void HostAccessibleEvent(AccessibleEvent /*event*/, CControlUI& /*control*/) {}
 };
 
 class CPaintManagerUI {
@@ -178,6 +180,10 @@ public:
 
     // Focus, hot tracking, capture
     CControlUI* GetFocus() const { return focus_; }
+    // Tells the window (and through it a screen reader) what happened to a control.
+    void TellAccessible(AccessibleEvent event, CControlUI& control) {
+        if (host_) host_->HostAccessibleEvent(event, control);
+    }
     void SetFocus(CControlUI* control);
     CControlUI* GetHot() const { return hot_; }
     bool MoveFocus(bool forward);

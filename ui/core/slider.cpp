@@ -55,7 +55,10 @@ void CProgressUI::SetValue(int v) {
     if (v == value_) return;
     value_ = v;
     Invalidate();
-    if (manager_) manager_->ReportState(); // keeps the inspector's value column current
+    if (manager_) {
+        manager_->ReportState(); // keeps the inspector's value column current
+        manager_->TellAccessible(AccessibleEvent::ValueChange, *this);
+    }
 }
 
 void CProgressUI::SetVisible(bool visible) {

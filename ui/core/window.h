@@ -69,6 +69,7 @@ public:
     void HostSetCursorHand(bool hand) override;
     void HostTrackMouseLeave() override;
     unsigned HostModifiers() override;
+    void HostAccessibleEvent(AccessibleEvent event, CControlUI& control) override;
 
     // The backend's default handling of a message.
     LResult DefaultProc(MsgId msg, WParam w, LParam l);

@@ -56,6 +56,15 @@ struct PaintOp {
 // Lays out and paints the whole client area, returning the calls made.
 std::vector<PaintOp> Paint(CWindowWnd& w);
 
+// What a screen reader would have been told since the last call: the event and the
+// control's name.
+struct AccessibleNote {
+    AccessibleEvent event;
+    std::string control;
+    bool operator==(const AccessibleNote&) const = default;
+};
+std::vector<AccessibleNote> TakeAccessibleEvents();
+
 // Forgets every window and message (between tests).
 void Reset();
 

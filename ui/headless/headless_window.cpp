@@ -52,6 +52,7 @@ struct World {
     headless::ModalScript modalScript;
     bool quit = false;
     int quitCode = 0;
+    std::vector<headless::AccessibleNote> accessibleEvents;
 };
 
 World& W() {
@@ -260,6 +261,17 @@ Point CWindowWnd::HostClientOrigin() { return native_ ? Point{native_->rect.left
 void CWindowWnd::HostSetCursorHand(bool) {}
 void CWindowWnd::HostTrackMouseLeave() {}
 unsigned CWindowWnd::HostModifiers() { return W().modifiers; }
+void CWindowWnd::HostAccessibleEvent(AccessibleEvent event, CControlUI& control) {
+    W().accessibleEvents.push_back({event, control.GetName()});
+}
+
+namespace headless {
+std::vector<AccessibleNote> TakeAccessibleEvents() {
+    std::vector<AccessibleNote> events;
+    events.swap(W().accessibleEvents);
+    return events;
+}
+} // namespace headless
 
 int RunMessageLoop() {
     W().quit = false;
@@ -472,6 +484,7 @@ void Reset() {
     W().modalScript = nullptr;
     W().modifiers = 0;
     W().quit = false;
+    W().accessibleEvents.clear();
 }
 
 } // namespace headless

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ui/core/window.h"
+#include "ui/win32/accessible_win32.h"
 #include "ui/win32/gdi_renderer.h"
 #include "ui/win32/text_convert.h"
 
@@ -21,6 +22,9 @@ struct NativeWindowState {
     HWND owner = nullptr;
     // The program's windows a modal run took the input from, given back when it ends.
     std::vector<HWND> disabledByModal;
+    // A screen reader (or another accessibility client) has asked for the window's
+    // controls: from then on it hears of their changes.
+    bool accessibilityAsked = false;
 };
 
 namespace {
@@ -293,6 +297,12 @@ LResult CWindowWnd::DefaultProc(MsgId msg, WParam w, LParam l) {
     case WM_MOVE:
         if (auto* impl = dynamic_cast<WindowImplBase*>(this)) impl->GetPaintManager().WindowMoved();
         break;
+    case WM_GETOBJECT:
+        if (static_cast<LONG>(l) == static_cast<LONG>(OBJID_CLIENT) && dynamic_cast<WindowImplBase*>(this)) {
+            native_->accessibilityAsked = true;
+            return win32::AccessibleClient(h, w);
+        }
+        break;
     case WM_CLOSE:
         // Give the owner back its input before we disappear, so it keeps the activation.
         if (native_->inModal) EnableAgain(native_->disabledByModal);
@@ -354,6 +364,12 @@ unsigned CWindowWnd::HostModifiers() {
     if (GetKeyState(VK_CONTROL) < 0) m |= mod::Control;
     if (GetKeyState(VK_MENU) < 0) m |= mod::Alt;
     return m;
+}
+
+void CWindowWnd::HostAccessibleEvent(AccessibleEvent event, CControlUI& control) {
+    // Nobody listens before a client asked for the window's controls (a reader asks as soon
+    // as the window comes to the front): until then the events would cost for nothing.
+    if (hwnd_ && native_->accessibilityAsked) win32::RaiseAccessibleEvent(static_cast<HWND>(hwnd_), event, control);
 }
 
 int RunMessageLoop() {
