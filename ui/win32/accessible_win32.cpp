@@ -47,7 +47,7 @@ public:
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override {
         if (!out) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IAccessible) {
+        if (riid == IID_IUnknown || riid == IID_IDispatch || riid == __uuidof(IAccessible)) {
             *out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -286,7 +286,7 @@ private:
 
 LRESULT AccessibleClient(HWND hwnd, WPARAM wParam) {
     auto* root = new ControlAccessible(hwnd, 0);
-    const LRESULT result = LresultFromObject(IID_IAccessible, wParam, root);
+    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, root);
     root->Release();
     return result;
 }
