@@ -131,6 +131,8 @@ protected:
     // The key dialog of a key button (0-based) of a profile (from 0), run modally: the
     // function the user confirmed, or nothing (cancelled, no device, a job running).
     std::optional<halvoren::KeyEditChoice> ChooseKeyFunction(int profile, int keyIndex);
+    // Key button n (from 1) shows what it does, and a screen reader hears which it is.
+    void ShowKeyText(int n, const std::string& text);
     // The key button shows the function chosen for it.
     void ShowKeyChoice(int keyIndex, const halvoren::KeyEditChoice& choice);
     // A key change for the device: it joins the queued ones, which run as one device job

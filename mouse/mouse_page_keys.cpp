@@ -66,7 +66,18 @@ void MousePage::ShowKeyChoice(int keyIndex, const halvoren::KeyEditChoice& choic
         sources.fire = &fire;
         text = halvoren::AssignmentText(d_.variant, choice.assignment, sources);
     }
-    if (ui::CControlUI* key = Find("profile_key_%s_%d", keyIndex + 1)) key->SetText(text);
+    ShowKeyText(keyIndex + 1, text);
+}
+
+void MousePage::ShowKeyText(int n, const std::string& text) {
+    ui::CControlUI* key = Find("profile_key_%s_%d", n);
+    if (!key) return;
+    key->SetText(text);
+    // A listener hears which button of the mouse it is as well as what it does.
+    std::string name = ui::CResourceManager::Instance().Resolve("acc.mouse_button");
+    if (const auto at = name.find("%s"); at != std::string::npos) name.replace(at, 2, std::to_string(n));
+    if (!text.empty()) name += ": " + text;
+    key->SetAccessibleName(name);
 }
 
 void MousePage::OpenKeyEdit(int keyIndex) {

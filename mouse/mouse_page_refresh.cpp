@@ -91,7 +91,7 @@ void MousePage::ShowKeyLabels() {
             const KeySlot& s = table[n - 1];
             text = halvoren::AssignmentText(d_.variant, {s.kind, s.b1, s.b2, s.b3}, sources);
         }
-        key->SetText(text);
+        ShowKeyText(n, text);
     }
     state_.firePresets = fire.fireKeys;
     state_.fireMacroParameter = fire.fireMacroParameter;

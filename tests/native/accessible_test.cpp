@@ -194,7 +194,7 @@ void Walk(ui::CControlUI& c, std::vector<ui::CControlUI*>& out) {
 // The controls a screen reader finds under the window now without a name, and those that
 // lie exactly on another of the same role.
 struct Findings {
-    std::vector<std::string> nameless, doubled;
+    std::vector<std::string> nameless, doubled, bareNumbers;
 };
 Findings Look(ui::CControlUI& root) {
     std::vector<ui::CControlUI*> nodes;
@@ -204,7 +204,11 @@ Findings Look(ui::CControlUI& root) {
     for (ui::CControlUI* c : nodes) {
         const AccessibleRole role = ui::RoleOf(*c);
         if (!Interactive(role) || !c->IsVisible()) continue;
-        if (ui::NameOf(*c).empty()) f.nameless.push_back(c->GetName() + " (" + std::string(c->GetClass()) + ")");
+        const std::string name = ui::NameOf(*c);
+        if (name.empty()) f.nameless.push_back(c->GetName() + " (" + std::string(c->GetClass()) + ")");
+        // "1, button" says nothing of what the button does (a profile? a factory reset?).
+        if (!name.empty() && name.find_first_not_of("0123456789") == std::string::npos && role != AccessibleRole::ListItem)
+            f.bareNumbers.push_back(c->GetName() + " named " + name);
         const ui::Rect r = c->GetPos();
         if (r.empty()) continue;
         const std::string spot =
@@ -239,6 +243,7 @@ TEST_F(PageAccessibilityTest, EveryControlOfEverySectionOfEveryPageHasANameAndNo
             const Findings f = Look(*frame->GetPaintManager().GetRoot());
             EXPECT_TRUE(f.nameless.empty()) << "without a name: " << ::testing::PrintToString(f.nameless);
             EXPECT_TRUE(f.doubled.empty()) << "on the spot of another: " << ::testing::PrintToString(f.doubled);
+            EXPECT_TRUE(f.bareNumbers.empty()) << "named by a bare number: " << ::testing::PrintToString(f.bareNumbers);
         }
     }
 }
