@@ -245,6 +245,40 @@ TEST_F(ControlsTest, RightClickAsksForAMenuFromTheControlUnderTheMouse) {
     EXPECT_TRUE(w->Of("click").empty()); // the right button does not click
 }
 
+TEST_F(ControlsTest, TabReachesAGroupOfOptionsOnceAndTheArrowsMoveItsChoice) {
+    auto w = Open(R"(<Window size="300,200">
+  <VerticalLayout name="root">
+    <Button name="before" height="30"/>
+    <HorizontalLayout height="30">
+      <Option name="g1" group="g"/><Option name="g2" group="g" selected="true"/><Option name="g3" group="g"/>
+    </HorizontalLayout>
+    <Button name="after" height="30"/>
+  </VerticalLayout>
+</Window>)");
+    ui::CPaintManagerUI& pm = w->GetPaintManager();
+    auto focusName = [&] { return pm.GetFocus() ? pm.GetFocus()->GetName() : std::string("(none)"); };
+    KeyPress(*w, ui::key::Tab);
+    EXPECT_EQ(focusName(), "before");
+    KeyPress(*w, ui::key::Tab);
+    EXPECT_EQ(focusName(), "g2") << "the group's chosen option";
+    KeyPress(*w, ui::key::Tab);
+    EXPECT_EQ(focusName(), "after") << "the group's other options are no stops of their own";
+
+    w->Find("g2")->SetFocus();
+    struct Step {
+        int key;
+        const char* chosen;
+    } steps[] = {{ui::key::Right, "g3"}, {ui::key::Down, "g1"} /* round the end */, {ui::key::Left, "g3"}, {ui::key::Up, "g2"}};
+    for (const Step& st : steps) {
+        w->notes.clear();
+        KeyPress(*w, st.key);
+        EXPECT_EQ(focusName(), st.chosen);
+        EXPECT_TRUE(w->Find<ui::COptionUI>(st.chosen)->IsSelected());
+        EXPECT_EQ(w->Of("click", st.chosen).size(), 1u) << "the page hears it as a choice of the user's";
+    }
+    EXPECT_FALSE(w->Find<ui::COptionUI>("g3")->IsSelected());
+}
+
 TEST_F(ControlsTest, TabLayoutShowsOnlyTheSelectedPage) {
     auto w = Open(R"(<Window size="300,200">
   <TabLayout name="tabs" selectedid="1">

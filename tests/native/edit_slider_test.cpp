@@ -74,7 +74,7 @@ TEST_F(SliderTest, KeysMoveByTheStepAndStopAtTheEnds) {
     struct Step {
         int key;
         int value;
-        bool reported; // one "valuechanged" when the value moved, none otherwise
+        bool reported; // the move shown, and one "valuechanged" at the key-up, when the value moved
     } steps[] = {
         {ui::key::Right, 55, true},  // one step up
         {ui::key::Up, 60, true},
@@ -92,8 +92,37 @@ TEST_F(SliderTest, KeysMoveByTheStepAndStopAtTheEnds) {
         t.seen.clear();
         KeyPress(*t.w, s.key);
         EXPECT_EQ(t.s->GetValue(), s.value);
-        EXPECT_EQ(t.seen, s.reported ? std::vector<std::string>{"valuechanged " + std::to_string(s.value)} : std::vector<std::string>{});
+        const std::string v = std::to_string(s.value);
+        const std::vector<std::string> expected =
+            s.reported ? std::vector<std::string>{"valuechanging " + v, "valuechanged " + v} : std::vector<std::string>{};
+        EXPECT_EQ(t.seen, expected);
     }
+}
+
+TEST_F(SliderTest, AHeldKeyReportsItsFinalValueOnceWhenItGoesUpOrPauses) {
+    SliderWindow t;
+    t.s->SetFocus();
+    // A held key repeats: every move shows, none is final yet.
+    for (int i = 0; i < 4; ++i) t.w->SendMessage(ui::msg::KeyDown, ui::key::Right, 0);
+    Pump();
+    EXPECT_EQ(t.s->GetValue(), 70);
+    EXPECT_EQ(t.seen, (std::vector<std::string>{"valuechanging 55", "valuechanging 60", "valuechanging 65", "valuechanging 70"}));
+    t.seen.clear();
+    t.w->SendMessage(ui::msg::KeyUp, ui::key::Right, 0);
+    Pump();
+    EXPECT_EQ(t.seen, std::vector<std::string>{"valuechanged 70"});
+
+    // A key-up that never comes (another window took the keyboard): the pause reports it.
+    t.seen.clear();
+    t.w->SendMessage(ui::msg::KeyDown, ui::key::Left, 0);
+    Pump();
+    AdvanceTime(400);
+    EXPECT_EQ(t.seen, std::vector<std::string>{"valuechanging 65"}) << "not final while the keys may go on";
+    AdvanceTime(200);
+    EXPECT_EQ(t.seen, (std::vector<std::string>{"valuechanging 65", "valuechanged 65"}));
+    t.w->SendMessage(ui::msg::KeyUp, ui::key::Left, 0);
+    Pump();
+    EXPECT_EQ(t.seen.size(), 2u) << "reported once";
 }
 
 TEST_F(SliderTest, SetValueClampsAndRaisesNothing) {

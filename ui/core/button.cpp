@@ -1,5 +1,8 @@
 #include "ui/core/button.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "ui/core/markup.h"
 #include "ui/core/paint_manager.h"
 
@@ -155,6 +158,24 @@ void COptionUI::Selected(bool selected, bool notify) {
     Invalidate();
     if (manager_) manager_->TellAccessible(AccessibleEvent::StateChange, *this);
     if (notify) Notify(notify::SelectChanged);
+}
+
+void COptionUI::DoEvent(TEventUI& event) {
+    const bool arrow = event.key == key::Left || event.key == key::Up || event.key == key::Right || event.key == key::Down;
+    if (event.type != EventType::KeyDown || !arrow || group_.empty() || !manager_ || !IsEnabled()) {
+        CButtonUI::DoEvent(event);
+        return;
+    }
+    std::vector<COptionUI*> members;
+    for (COptionUI* o : manager_->GetOptionGroup(group_))
+        if (o == this || (o->IsVisible() && o->AcceptsInput())) members.push_back(o);
+    const auto self = std::find(members.begin(), members.end(), this);
+    if (members.size() < 2 || self == members.end()) return;
+    const int n = static_cast<int>(members.size());
+    const int step = event.key == key::Left || event.key == key::Up ? -1 : 1;
+    COptionUI* next = members[static_cast<std::size_t>(((self - members.begin()) + step + n) % n)];
+    next->SetFocus();
+    next->Activate();
 }
 
 bool COptionUI::Activate() {

@@ -44,6 +44,9 @@ public:
     virtual void Selected(bool selected, bool notify = true);
     bool Activate() override;
     bool IsSelectedState() const override { return selected_; }
+    // The arrow keys move the choice (and the focus) through the group, as with radio
+    // buttons: Left and Up to the one before, Right and Down to the next, round the end.
+    void DoEvent(TEventUI& event) override;
 
 protected:
     void PaintBkColor(IRenderer& r) override;

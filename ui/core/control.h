@@ -27,6 +27,7 @@ enum class EventType {
     RButtonUp,
     ScrollWheel,
     KeyDown,
+    KeyUp,
     Char,
     SetFocus,
     KillFocus,

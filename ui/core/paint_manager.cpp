@@ -441,10 +441,19 @@ void CPaintManagerUI::SetFocus(CControlUI* control) {
 
 void CPaintManagerUI::CollectFocusable(CControlUI* c, std::vector<CControlUI*>& out) const {
     if (!c || !c->IsOwnVisible()) return;
-    if (c->IsFocusable()) out.push_back(c);
+    if (c->IsFocusable() && !OtherOfGroupTakesTab(c)) out.push_back(c);
     // Rows inside lists are reached with the arrow keys, not with Tab.
     if (c->IsFocusable() && c->GetChildCount() > 0) return;
     for (int i = 0; i < c->GetChildCount(); ++i) CollectFocusable(c->GetChildAt(i), out);
+}
+
+bool CPaintManagerUI::OtherOfGroupTakesTab(const CControlUI* c) const {
+    // Tab reaches a group of options once, at its chosen one (the arrows move inside).
+    const auto* option = dynamic_cast<const COptionUI*>(c);
+    if (!option || option->GetGroup().empty() || option->IsSelected()) return false;
+    for (const COptionUI* other : GetOptionGroup(option->GetGroup()))
+        if (other != option && other->IsSelected() && other->IsFocusable()) return true;
+    return false;
 }
 
 bool CPaintManagerUI::MoveFocus(bool forward) {
@@ -796,6 +805,16 @@ bool CPaintManagerUI::MessageHandler(MsgId msg, WParam w, LParam l, LResult& res
         ev.modifiers = mods | (msg == msg::SysKeyDown ? mod::Alt : 0);
         SendEvent(target, ev);
         return msg == msg::KeyDown;
+    }
+    case msg::KeyUp: {
+        // Only the focused control hears a key go up (a slider ends its key moves then).
+        if (!focus_ || !focus_->AcceptsInput() || TakesEveryKey(focus_)) return false;
+        TEventUI ev;
+        ev.type = EventType::KeyUp;
+        ev.key = static_cast<int>(w);
+        ev.modifiers = mods;
+        SendEvent(focus_, ev);
+        return false;
     }
     case msg::Char: {
         if (!focus_ || !focus_->AcceptsInput()) return false;

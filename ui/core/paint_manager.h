@@ -252,6 +252,7 @@ private:
     void FireTimer(unsigned hostId);
     void ShowToolTip(bool show);
     void CollectFocusable(CControlUI* c, std::vector<CControlUI*>& out) const;
+    bool OtherOfGroupTakesTab(const CControlUI* c) const;
     void LayoutPending();
 
     IWindowHost* host_ = nullptr;

@@ -10,6 +10,10 @@ namespace ui {
 namespace {
 constexpr int kAnimTimer = 1;
 constexpr unsigned kAnimPeriodMs = 33;
+// A slider moved with the keys reports its final value this long after the last move
+// when no key-up came (the window lost the key meanwhile).
+constexpr int kKeyPauseTimer = 2;
+constexpr unsigned kKeyPauseMs = 500;
 } // namespace
 
 CProgressUI::CProgressUI() { align_ = align::Center | align::VCenter | align::SingleLine; }
@@ -173,6 +177,39 @@ void CSliderUI::MoveTo(int v, const char* type, bool force) {
     if (force || value_ != old) Notify(type);
 }
 
+void CSliderUI::DoKeyEvent(TEventUI& event) {
+    if (event.type == EventType::KeyUp) {
+        ReportKeyMove();
+        return;
+    }
+    int target = value_;
+    switch (event.key) {
+    case key::Left:
+    case key::Down: target -= step_; break;
+    case key::Right:
+    case key::Up: target += step_; break;
+    case key::Prior: target += std::max(step_, (max_ - min_) / 10); break;
+    case key::Next: target -= std::max(step_, (max_ - min_) / 10); break;
+    case key::Home: target = min_; break;
+    case key::End: target = max_; break;
+    default: CProgressUI::DoEvent(event); return;
+    }
+    // Each move shows at once ("valuechanging"); the final value is reported when the key
+    // goes up, or after a pause (a key-up another window took).
+    const int old = value_;
+    MoveTo(target, notify::ValueChanging, false);
+    if (value_ == old) return;
+    keyMoveUnreported_ = true;
+    if (manager_) manager_->SetTimer(this, kKeyPauseTimer, kKeyPauseMs);
+}
+
+void CSliderUI::ReportKeyMove() {
+    if (manager_) manager_->KillTimer(this, kKeyPauseTimer);
+    if (!keyMoveUnreported_) return;
+    keyMoveUnreported_ = false;
+    Notify(notify::ValueChanged);
+}
+
 void CSliderUI::DoEvent(TEventUI& event) {
     if (!IsEnabled()) {
         dragging_ = false;
@@ -199,26 +236,21 @@ void CSliderUI::DoEvent(TEventUI& event) {
             Invalidate();
         }
         return;
-    case EventType::KeyDown: {
-        int target = value_;
-        switch (event.key) {
-        case key::Left:
-        case key::Down: target -= step_; break;
-        case key::Right:
-        case key::Up: target += step_; break;
-        case key::Prior: target += std::max(step_, (max_ - min_) / 10); break;
-        case key::Next: target -= std::max(step_, (max_ - min_) / 10); break;
-        case key::Home: target = min_; break;
-        case key::End: target = max_; break;
-        default: CProgressUI::DoEvent(event); return;
-        }
-        MoveTo(target, notify::ValueChanged, false);
+    case EventType::KeyDown:
+    case EventType::KeyUp:
+        DoKeyEvent(event);
         return;
-    }
+    case EventType::Timer:
+        if (event.key != kKeyPauseTimer) break;
+        ReportKeyMove();
+        return;
+    case EventType::KillFocus:
+        ReportKeyMove();
+        Invalidate();
+        return;
     case EventType::MouseEnter:
     case EventType::MouseLeave:
     case EventType::SetFocus:
-    case EventType::KillFocus:
         Invalidate();
         return;
     default:

@@ -61,10 +61,16 @@ protected:
     int XToValue(int x) const;
     // Moves to v and raises `type` when the value changed (or always, when force).
     void MoveTo(int v, const char* type, bool force);
+    void DoKeyEvent(TEventUI& event);
 
     int step_ = 1;
     int thumbSize_ = 14;
     bool dragging_ = false;
+    // Moved with the keys and not yet reported final: a held key repeats, and what the
+    // value drives (a device write) should happen once, when the key goes up or the keys
+    // pause, not on every repeat.
+    bool keyMoveUnreported_ = false;
+    void ReportKeyMove();
     Color thumbColor_ = 0xFFF4F6FA;
     std::string thumbImage_;
 };
