@@ -74,7 +74,7 @@ hv_text_rect() {
 # Prints one column of a control's inspector line: rect, visible, enabled, selected, value, text.
 hv_field() {
     _hv_col=4
-    case $2 in rect) _hv_col=4 ;; visible) _hv_col=5 ;; enabled) _hv_col=6 ;; selected) _hv_col=7 ;; value) _hv_col=8 ;; text) _hv_col=9 ;; esac
+    case $2 in rect) _hv_col=4 ;; visible) _hv_col=5 ;; enabled) _hv_col=6 ;; selected) _hv_col=7 ;; value) _hv_col=8 ;; text) _hv_col=9 ;; focused) _hv_col=10 ;; esac
     awk -F'\t' -v n="$1" -v c="$_hv_col" 'tolower($2)==tolower(n) {print $c; exit}' "$HV_INSPECT"
 }
 

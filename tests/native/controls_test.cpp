@@ -245,7 +245,7 @@ TEST_F(ControlsTest, RightClickAsksForAMenuFromTheControlUnderTheMouse) {
     EXPECT_TRUE(w->Of("click").empty()); // the right button does not click
 }
 
-TEST_F(ControlsTest, TabReachesAGroupOfOptionsOnceAndTheArrowsMoveItsChoice) {
+TEST_F(ControlsTest, TabTakesTheSkinsTabOrderFirstThenReachesAGroupOfOptionsOnceAndTheArrowsMoveItsChoice) {
     auto w = Open(R"(<Window size="300,200">
   <VerticalLayout name="root">
     <Button name="before" height="30"/>
@@ -253,10 +253,13 @@ TEST_F(ControlsTest, TabReachesAGroupOfOptionsOnceAndTheArrowsMoveItsChoice) {
       <Option name="g1" group="g"/><Option name="g2" group="g" selected="true"/><Option name="g3" group="g"/>
     </HorizontalLayout>
     <Button name="after" height="30"/>
+    <Button name="first" height="30" taborder="1"/>
   </VerticalLayout>
 </Window>)");
     ui::CPaintManagerUI& pm = w->GetPaintManager();
     auto focusName = [&] { return pm.GetFocus() ? pm.GetFocus()->GetName() : std::string("(none)"); };
+    KeyPress(*w, ui::key::Tab);
+    EXPECT_EQ(focusName(), "first") << "last in the skin, first in its tab order";
     KeyPress(*w, ui::key::Tab);
     EXPECT_EQ(focusName(), "before");
     KeyPress(*w, ui::key::Tab);

@@ -47,8 +47,8 @@ protected:
             std::string col;
             while (std::getline(ss, col, '\t')) cols.push_back(col);
             if (!line.empty() && line.back() == '\t') cols.emplace_back();
-            EXPECT_EQ(cols.size(), 9u) << line;
-            if (cols.size() == 9 && !cols[1].empty()) rows[cols[1]] = cols;
+            EXPECT_EQ(cols.size(), 10u) << line;
+            if (cols.size() == 10 && !cols[1].empty()) rows[cols[1]] = cols;
         }
         if (lineCount) *lineCount = n;
         return rows;
@@ -111,6 +111,7 @@ TEST_F(InspectorTest, ListsEveryControlWithItsState) {
         EXPECT_EQ(c[6], e.selected);
         EXPECT_EQ(c[7], e.value);
         EXPECT_EQ(c[8], e.text);
+        EXPECT_EQ(c[9], "0") << "nothing has the focus yet";
     }
 
     // Changes show up after the next layout.
@@ -126,6 +127,8 @@ TEST_F(InspectorTest, ListsEveryControlWithItsState) {
     EXPECT_EQ(rows["dev0"][6], "1");
     EXPECT_EQ(rows["dev1"][6], "0");
     EXPECT_EQ(rows["off"][5], "1");
+    EXPECT_EQ(rows["device"][9], "1") << "the focus, which Tab moved to the combo";
+    EXPECT_EQ(rows["volume"][9], "0");
 
     // A closed window leaves the file.
     w.reset();

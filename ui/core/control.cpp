@@ -206,6 +206,7 @@ bool CControlUI::SetAttribute(std::string_view name, std::string_view value) {
     else if (n == "enabled") SetEnabled(ParseBool(value));
     else if (n == "mouse") SetMouseEnabled(ParseBool(value));
     else if (n == "keyboard") SetKeyboardEnabled(ParseBool(value));
+    else if (n == "taborder" && ParseInt(value, i)) SetTabOrder(i);
     else if (n == "float") float_ = ParseBool(value);
     else if (n == "pos" && ParseRect(value, rc)) {
         floatPos_ = rc;

@@ -102,6 +102,10 @@ public:
     bool IsMouseEnabled() const { return mouse_; }
     void SetMouseEnabled(bool on) { mouse_ = on; }
     void SetKeyboardEnabled(bool on) { keyboard_ = on; }
+    // Where Tab reaches the control: controls with a tab order (from 1, the skin's
+    // "taborder") come first, in that order, then the others in the order of the skin.
+    int GetTabOrder() const { return tabOrder_; }
+    void SetTabOrder(int order) { tabOrder_ = order > 0 ? order : 0; }
     bool IsHot() const;
 
     // Geometry (logical pixels in the skin; the layout applies the display scale)
@@ -210,6 +214,7 @@ protected:
     bool held_ = false;
     bool mouse_ = true;
     bool keyboard_ = false;
+    int tabOrder_ = 0;
     bool float_ = false;
     bool inlineMarkup_ = false;
     bool autoWidth_ = false;

@@ -64,6 +64,8 @@ void Dump(std::string& out, const CPaintManagerUI& pm, CControlUI* c, Point orig
     Escape(out, c->InspectValue());
     out.push_back('\t');
     Escape(out, c->GetDisplayText());
+    out.push_back('\t');
+    out.push_back(c->IsFocused() ? '1' : '0');
     out.push_back('\n');
     for (int i = 0; i < c->GetChildCount(); ++i) Dump(out, pm, c->GetChildAt(i), origin);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 
 #include "ui/core/button.h"
 #include "ui/core/container.h"
@@ -465,6 +466,10 @@ bool CPaintManagerUI::MoveFocus(bool forward) {
         std::vector<CControlUI*> order;
         CollectFocusable(root_, order);
         if (order.empty()) return false;
+        std::stable_sort(order.begin(), order.end(), [](const CControlUI* a, const CControlUI* b) {
+            const int ka = a->GetTabOrder() ? a->GetTabOrder() : INT_MAX, kb = b->GetTabOrder() ? b->GetTabOrder() : INT_MAX;
+            return ka < kb;
+        });
         auto it = std::find(order.begin(), order.end(), from);
         int index;
         if (it == order.end()) index = forward ? 0 : static_cast<int>(order.size()) - 1;
