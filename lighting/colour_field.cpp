@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ui/core/paint_manager.h"
+#include "ui/core/resource_manager.h"
 
 namespace lighting {
 
@@ -37,6 +38,17 @@ ui::Point ColourFieldUI::PointAt(FieldFraction at) const {
 void ColourFieldUI::SetMarker(FieldFraction at) {
     marker_ = {std::clamp(at.x, 0.0f, 1.0f), std::clamp(at.y, 0.0f, 1.0f)};
     PlaceMarker();
+    if (manager_) manager_->TellAccessible(ui::AccessibleEvent::ValueChange, *this);
+}
+
+std::string ColourFieldUI::AccessibleValue() const {
+    // Hue grows to the right (degrees), saturation upwards (percent).
+    const long hue = std::lround(marker_.x * 360.0f);
+    const long saturation = std::lround((1.0f - marker_.y) * 100.0f);
+    std::string text = ui::CResourceManager::Instance().Resolve("acc.hue_saturation");
+    for (const long v : {hue, saturation})
+        if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, std::to_string(v));
+    return text;
 }
 
 void ColourFieldUI::PlaceMarker() {

@@ -41,6 +41,8 @@ public:
     void SetPos(const ui::Rect& rc) override;
     void DoPaint(ui::IRenderer& r, const ui::Rect& dirty) override;
     void DoEvent(ui::TEventUI& event) override;
+    // "Hue 120, saturation 50", as a listener hears where the marker is.
+    std::string AccessibleValue() const override;
 
 protected:
     void PaintBkColor(ui::IRenderer& r) override;

@@ -6,7 +6,12 @@
 #include <functional>
 #include <string>
 
+#include <algorithm>
+#include <vector>
+
 #include "lighting/color_picker.h"
+#include "ui/core/accessible.h"
+#include "ui/core/resource_manager.h"
 #include "platform/cursor.h"
 #include "ui/core/edit.h"
 #include "ui/core/slider.h"
@@ -266,6 +271,37 @@ TEST_F(ColourPickerTest, LightnessSliderKeepsHueAndSaturation) {
     });
     EXPECT_TRUE(out.ok);
     EXPECT_EQ(out.colour, 0xFFFFFFFFu);
+}
+
+TEST_F(ColourPickerTest, AScreenReaderHearsTheFieldsHueAndSaturationAndANameForEveryControl) {
+    ui::CResourceManager& texts = ui::CResourceManager::Instance();
+    texts.SetText("acc.colour_field", "Colour");
+    texts.SetText("acc.hue_saturation", "Hue %s, saturation %s");
+    Pick(0xFFFF0000u, [&](ColorPicker& p) {
+        ui::CControlUI* field = Find(p, "color_rainbow_control");
+        EXPECT_EQ(ui::RoleOf(*field), ui::AccessibleRole::Slider);
+        EXPECT_EQ(ui::NameOf(*field), "Colour");
+        EXPECT_EQ(ui::ValueOf(*field), "Hue 0, saturation 100") << "pure red";
+        ui::headless::TakeAccessibleEvents();
+        KeyPress(p, ui::key::Right);
+        EXPECT_NE(ui::ValueOf(*field), "Hue 0, saturation 100");
+        const auto events = ui::headless::TakeAccessibleEvents();
+        EXPECT_NE(std::find(events.begin(), events.end(), ui::headless::AccessibleNote{ui::AccessibleEvent::ValueChange, "color_rainbow_control"}),
+                  events.end()) << "the move is told";
+        std::vector<std::string> nameless;
+        std::function<void(ui::CControlUI&)> walk = [&](ui::CControlUI& c) {
+            for (ui::CControlUI* child : ui::AccessibleChildren(c)) {
+                const ui::AccessibleRole role = ui::RoleOf(*child);
+                const bool works = role == ui::AccessibleRole::PushButton || role == ui::AccessibleRole::Slider ||
+                                   role == ui::AccessibleRole::Text;
+                if (works && ui::NameOf(*child).empty()) nameless.push_back(child->GetName());
+                walk(*child);
+            }
+        };
+        walk(*p.GetPaintManager().GetRoot());
+        EXPECT_TRUE(nameless.empty()) << ::testing::PrintToString(nameless);
+        ClickControl(p, Find(p, "cancelbtn"));
+    });
 }
 
 TEST_F(ColourPickerTest, ArrowKeysMoveTheMarkerAndTabVisitsEveryControlInOrder) {

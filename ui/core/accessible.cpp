@@ -54,6 +54,7 @@ bool ParseAccessibleRole(std::string_view word, AccessibleRole& role) {
     else if (w == "graphic") role = AccessibleRole::Graphic;
     else if (w == "group") role = AccessibleRole::Grouping;
     else if (w == "list") role = AccessibleRole::List;
+    else if (w == "slider") role = AccessibleRole::Slider;
     else if (w == "none") role = AccessibleRole::None;
     else return false;
     return true;
@@ -120,6 +121,7 @@ std::string NameOf(const CControlUI& c) {
 }
 
 std::string ValueOf(const CControlUI& c) {
+    if (std::string own = c.AccessibleValue(); !own.empty()) return own;
     if (const auto* progress = dynamic_cast<const CProgressUI*>(&c)) return std::to_string(progress->GetValue());
     if (const auto* edit = dynamic_cast<const CEditUI*>(&c)) return edit->Shown();
     if (const auto* combo = dynamic_cast<const CComboUI*>(&c)) {

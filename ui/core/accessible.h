@@ -54,8 +54,8 @@ enum : unsigned {
 };
 }
 
-// The role a skin's "accrole" names (button, checkbox, radio, tab, text, graphic, group,
-// none); nothing for another word.
+// The role a skin's "accrole" names (button, checkbox, radio, tab, tablist, text, graphic,
+// group, list, slider, none); nothing for another word.
 bool ParseAccessibleRole(std::string_view word, AccessibleRole& role);
 
 AccessibleRole RoleOf(const CControlUI& c);

@@ -172,6 +172,10 @@ public:
     // Its accessible number (0 until AccessibleIdOf gives it one).
     int accessibleId = 0;
 
+    // What a screen reader hears as the value of a control that draws its own (empty: the
+    // value its class gives, see ui/core/accessible.h).
+    virtual std::string AccessibleValue() const { return {}; }
+
     // What the inspector shows in its value column.
     virtual std::string InspectValue() const { return {}; }
     virtual bool IsSelectedState() const { return false; }
