@@ -33,6 +33,34 @@ const char* kDialog = R"(<Window size="240,120">
   </HorizontalLayout>
 </Window>)";
 
+TEST_F(ModalTest, EscapePressesADialogsCancelButtonButNotAWindowsClose) {
+    // A dialog named as the program names them: "cancelbtn" closes it with 2.
+    class Dialog : public ConfirmDialog {
+    public:
+        using ConfirmDialog::ConfirmDialog;
+        void Notify(ui::TNotifyUI& msg) override {
+            if (msg.sType == ui::notify::Click && msg.pSender && msg.pSender->GetName() == "cancelbtn") Close(2);
+        }
+    };
+    const char* skin = R"(<Window size="240,120">
+  <HorizontalLayout name="root"><Button name="okbtn" text="OK"/><Button name="cancelbtn" text="Cancel"/></HorizontalLayout>
+</Window>)";
+    auto owner = uitest::Open(R"(<Window size="400,300"><Button name="closebtn"/></Window>)");
+    Dialog dialog(uitest::InlineSkin(skin));
+    ASSERT_TRUE(dialog.Create(owner->GetHWND(), "dialog", ui::style::Popup, 0));
+    SetModalScript([&](ui::CWindowWnd& w) {
+        uitest::Settle(w);
+        KeyPress(w, ui::key::Escape);
+    });
+    EXPECT_EQ(dialog.ShowModal(), 2u) << "Escape is the dialog's Cancel";
+    SetModalScript({});
+
+    // The main window is no dialog: Escape does not press its close button.
+    KeyPress(*owner, ui::key::Escape);
+    EXPECT_TRUE(owner->Of("click", "closebtn").empty());
+    EXPECT_TRUE(IsWindow(owner->GetHWND()));
+}
+
 TEST_F(ModalTest, ShowModalReturnsWhatTheDialogClosedWith) {
     struct Case {
         const char* button; // clicked by the user; null: nobody closes the dialog

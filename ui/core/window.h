@@ -41,6 +41,8 @@ public:
                 int x = 0, int y = 0, int cx = 0, int cy = 0);
     // Runs a nested message loop until the window closes; returns the close result.
     unsigned ShowModal();
+    // The window runs modally (a dialog): Escape cancels it.
+    bool IsRunningModal() const;
     // Closes the window (asynchronously) with a result for ShowModal.
     void Close(unsigned result = 1);
     void ShowWindow(bool show = true, bool takeFocus = true);
@@ -134,6 +136,8 @@ protected:
     virtual LResult OnCreate(MsgId msg, WParam w, LParam l, bool& handled);
     bool DeferDeletion() override;
     LResult OnNcHitTest(LParam l);
+    // Escape in a dialog: presses its Cancel (or close) button; false when it does not apply.
+    bool CancelByEscape();
     // Resizes the window to the skin's initial size, keeping its top-left corner.
     void ResizeToSkin();
 

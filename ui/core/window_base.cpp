@@ -90,6 +90,19 @@ LResult WindowImplBase::OnNcHitTest(LParam l) {
     return hit::Client;
 }
 
+bool WindowImplBase::CancelByEscape() {
+    // Only a dialog, and only when no open list or menu and no key-capture box takes the key.
+    if (!IsRunningModal() || m_pm.GetOverlay()) return false;
+    if (CControlUI* focus = m_pm.GetFocus(); focus && focus->WantsAllKeys()) return false;
+    // As if the user pressed the dialog's own Cancel (or, without one, its close button):
+    // the dialog decides what that means.
+    for (const char* name : {"cancelbtn", "closebtn"}) {
+        auto* button = dynamic_cast<CButtonUI*>(m_pm.FindControl(name));
+        if (button && button->IsVisible() && button->AcceptsInput()) return button->Activate();
+    }
+    return false;
+}
+
 LResult WindowImplBase::HandleMessage(MsgId msg, WParam w, LParam l) {
     LResult result = 0;
     if (msg == msg::Create) {
@@ -98,6 +111,7 @@ LResult WindowImplBase::HandleMessage(MsgId msg, WParam w, LParam l) {
         if (handled) return result;
     }
     if (msg == msg::NcHitTest && HasSkin()) return OnNcHitTest(l);
+    if (msg == msg::KeyDown && static_cast<int>(w) == key::Escape && HasSkin() && CancelByEscape()) return 0;
     if (HasSkin()) {
         if (m_pm.PreMessageHandler(msg, w, l, result)) return result;
         if (m_pm.MessageHandler(msg, w, l, result)) return result;

@@ -26,6 +26,7 @@ struct NativeWindowState {
     bool closing = false;
     unsigned result = 0;
     unsigned* modalResultOut = nullptr; // where ShowModal waits for the result
+    bool inModal = false;
     std::vector<NativeHandle> disabledByModal; // the windows a modal run took the input from
     struct Timer {
         unsigned interval;
@@ -164,6 +165,7 @@ unsigned CWindowWnd::ShowModal() {
     NativeHandle self = s;
     unsigned result = 0;
     s->modalResultOut = &result;
+    s->inModal = true;
     CountModalRun();
     const ModalScope modal;
     if (W().modalScript) W().modalScript(*this);
@@ -176,6 +178,8 @@ unsigned CWindowWnd::ShowModal() {
     }
     return result;
 }
+
+bool CWindowWnd::IsRunningModal() const { return native_ && native_->inModal; }
 
 void CWindowWnd::Close(unsigned result) {
     if (!native_ || !native_->alive || native_->closing) return;

@@ -172,6 +172,8 @@ bool CWindowWnd::Create(NativeHandle owner, std::string_view title, std::uint32_
     return h != nullptr && hwnd_ == h;
 }
 
+bool CWindowWnd::IsRunningModal() const { return native_ && native_->inModal; }
+
 unsigned CWindowWnd::ShowModal() {
     HWND h = static_cast<HWND>(hwnd_);
     if (!h) return 0;
