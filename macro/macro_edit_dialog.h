@@ -91,6 +91,11 @@ public:
     // ("btn_ok" finds "btn_ok_Tern").
     ui::CControlUI* Find(std::string_view baseName) const;
 
+protected:
+    // The dialog chooses its focus itself when it opens (FocusFirstField): none while it
+    // captures a key, so that no key the user records presses a button.
+    void OnModalStart() override {}
+
 private:
     void ShowMode();
     void Prefill();

@@ -33,7 +33,7 @@ const char* kDialog = R"(<Window size="240,120">
   </HorizontalLayout>
 </Window>)";
 
-TEST_F(ModalTest, EscapePressesADialogsCancelButtonButNotAWindowsClose) {
+TEST_F(ModalTest, ADialogOpensFocusedAndEscapePressesItsCancelButtonButNotAWindowsClose) {
     // A dialog named as the program names them: "cancelbtn" closes it with 2.
     class Dialog : public ConfirmDialog {
     public:
@@ -48,11 +48,18 @@ TEST_F(ModalTest, EscapePressesADialogsCancelButtonButNotAWindowsClose) {
     auto owner = uitest::Open(R"(<Window size="400,300"><Button name="closebtn"/></Window>)");
     Dialog dialog(uitest::InlineSkin(skin));
     ASSERT_TRUE(dialog.Create(owner->GetHWND(), "dialog", ui::style::Popup, 0));
+    owner->Find("closebtn")->SetFocus();
+    std::string focusAtStart;
     SetModalScript([&](ui::CWindowWnd& w) {
         uitest::Settle(w);
+        ui::CControlUI* focus = dialog.GetPaintManager().GetFocus();
+        focusAtStart = focus ? focus->GetName() : "(none)";
         KeyPress(w, ui::key::Escape);
     });
     EXPECT_EQ(dialog.ShowModal(), 2u) << "Escape is the dialog's Cancel";
+    EXPECT_EQ(focusAtStart, "okbtn") << "a dialog opens with the focus on its first control";
+    ASSERT_NE(owner->GetPaintManager().GetFocus(), nullptr);
+    EXPECT_EQ(owner->GetPaintManager().GetFocus()->GetName(), "closebtn") << "the owner's focus is where it was";
     SetModalScript({});
 
     // The main window is no dialog: Escape does not press its close button.

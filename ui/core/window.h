@@ -96,6 +96,8 @@ protected:
     // paint manager dispatching an event a caller raised directly); when it returns true
     // it has taken over the deletion.
     virtual bool DeferDeletion() { return false; }
+    // A modal run of the window starts (both backends call it before their loop).
+    virtual void OnModalStart() {}
 
     NativeHandle hwnd_ = nullptr;
     std::unique_ptr<NativeWindowState> native_;
@@ -135,6 +137,9 @@ public:
 protected:
     virtual LResult OnCreate(MsgId msg, WParam w, LParam l, bool& handled);
     bool DeferDeletion() override;
+    // A dialog opens with the focus on its first control, unless its own start put it
+    // somewhere; its owner keeps its own focus for when the dialog closes.
+    void OnModalStart() override;
     LResult OnNcHitTest(LParam l);
     // Escape in a dialog: presses its Cancel (or close) button; false when it does not apply.
     bool CancelByEscape();

@@ -90,6 +90,10 @@ LResult WindowImplBase::OnNcHitTest(LParam l) {
     return hit::Client;
 }
 
+void WindowImplBase::OnModalStart() {
+    if (HasSkin() && !m_pm.GetFocus()) m_pm.MoveFocus(true);
+}
+
 bool WindowImplBase::CancelByEscape() {
     // Only a dialog, and only when no open list or menu and no key-capture box takes the key.
     if (!IsRunningModal() || m_pm.GetOverlay()) return false;

@@ -166,6 +166,7 @@ unsigned CWindowWnd::ShowModal() {
     unsigned result = 0;
     s->modalResultOut = &result;
     s->inModal = true;
+    OnModalStart();
     CountModalRun();
     const ModalScope modal;
     if (W().modalScript) W().modalScript(*this);

@@ -180,6 +180,7 @@ unsigned CWindowWnd::ShowModal() {
     unsigned result = 0;
     native_->modalResultOut = &result;
     native_->inModal = true;
+    OnModalStart();
     CountModalRun();
     const ModalScope modal;
     HWND owner = GetWindow(h, GW_OWNER);
