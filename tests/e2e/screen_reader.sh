@@ -25,7 +25,7 @@ has '^0	10	Halvoren	' "the window's client area named by its title"
 has '	43	Write to keyboard		' "the write button"
 has '	51	Brightness	[0-9]*	' "the brightness slider and its value"
 has '	46	[^	]*	Wren keyboard	' "the device selector showing the keyboard"
-has '	43	Esc		' "the Esc key's button"
+has '	43	Key Esc		' "the Esc key's button, named as a key"
 # Every object a user works with has a name.
 nameless=$(awk -F'\t' '($2==43 || $2==44 || $2==45 || $2==46 || $2==51 || $2==42) && $3=="" {print}' "$tree" | head -3)
 [ -z "$nameless" ] || fail "objects without a name: $nameless"
