@@ -9,6 +9,7 @@
 #include "ui/core/debug_log.h"
 #include "ui/core/edit.h"
 #include "ui/core/paint_manager.h"
+#include "ui/core/resource_manager.h"
 #include "ui/core/slider.h"
 #include "ui/core/find_in_tree.h"
 
@@ -50,6 +51,13 @@ constexpr std::string_view kPower = "uart_LED_power_on_off_Tern";
 constexpr std::string_view kEffectName = "current_uart_led_mode_Tern";
 
 std::string Numbered(std::string_view base, int n) { return std::string(base) + std::to_string(n); }
+
+// The text of id with its "%s" replaced by n ("Mode 3").
+std::string NumberedText(std::string_view id, int n) {
+    std::string text = ui::CResourceManager::Instance().Resolve(id);
+    if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, std::to_string(n));
+    return text;
+}
 
 bool IsWithin(const ui::CControlUI* control, const ui::CControlUI* ancestor) {
     for (const ui::CControlUI* c = control; c; c = c->GetParent())
@@ -170,6 +178,12 @@ void StripEditor::FollowModes() {
 void StripEditor::Refresh() {
     showing_ = true;
     model_.Refresh();
+    // A listener hears "Mode 3", not "3", and which mode a list sets the effect of (in the
+    // language in force now).
+    for (int m = 0; m < kStripModeCount; ++m) {
+        if (modeOptions_[m]) modeOptions_[m]->SetAccessibleName(NumberedText("acc.strip_mode", m + 1));
+        if (switchLists_[m]) switchLists_[m]->SetAccessibleName(NumberedText("acc.strip_mode_effect", m + 1));
+    }
     const int active = model_.ActiveMode();
     for (int m = 0; m < kStripModeCount; ++m) Select(modeOptions_[m], m == active);
     ShowModeEffects();

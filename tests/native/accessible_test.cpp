@@ -248,5 +248,25 @@ TEST_F(PageAccessibilityTest, EveryControlOfEverySectionOfEveryPageHasANameAndNo
     }
 }
 
+// The Tern's strip model, whose lighting section is the LED strip editor.
+class StripAccessibilityTest : public TernPageTest {
+    void BeforeStart() override { SetStrip(true); }
+};
+
+TEST_F(StripAccessibilityTest, TheStripEditorsControlsHaveNamesAListenerCanUse) {
+    if (IsSkipped()) return;
+    ui::CControlUI* tab = frame->GetPaintManager().FindControl("led_Settings_Tern");
+    ASSERT_NE(tab, nullptr);
+    ASSERT_TRUE(ui::DoDefaultAction(*tab));
+    ASSERT_TRUE(Settle());
+    ui::headless::Paint(*frame);
+    ASSERT_TRUE(Control("result_uart_led_mode_Tern_3")->IsVisible()) << "the strip editor is shown";
+    EXPECT_EQ(ui::NameOf(*Control("result_uart_led_mode_Tern_3")), "Mode 3");
+    EXPECT_EQ(ui::NameOf(*Control("result_led_switch_Tern_3")), "Effect of mode 3");
+    const Findings f = Look(*frame->GetPaintManager().GetRoot());
+    EXPECT_TRUE(f.nameless.empty()) << "without a name: " << ::testing::PrintToString(f.nameless);
+    EXPECT_TRUE(f.bareNumbers.empty()) << "named by a bare number: " << ::testing::PrintToString(f.bareNumbers);
+}
+
 } // namespace
 } // namespace mousetest
