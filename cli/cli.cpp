@@ -17,15 +17,7 @@ using mouse::ImageResult;
 
 // A text of the language in force, its "%s" replaced by the arguments in order.
 std::string T(std::string_view id, std::initializer_list<std::string> args = {}) {
-    std::string text = ui::CResourceManager::Instance().Resolve(id);
-    std::size_t from = 0;
-    for (const std::string& a : args) {
-        const std::size_t at = text.find("%s", from);
-        if (at == std::string::npos) break;
-        text.replace(at, 2, a);
-        from = at + a.size();
-    }
-    return text;
+    return ui::CResourceManager::Instance().Fill(id, args);
 }
 
 struct Command {

@@ -40,19 +40,6 @@ std::string UpperAscii(std::string s) {
 
 std::string Decimal(int v) { return std::to_string(v); }
 
-// The text of id with each "%s" replaced by the next value.
-std::string Filled(std::string_view id, std::initializer_list<std::string> values) {
-    std::string text = ui::CResourceManager::Instance().Resolve(id);
-    std::size_t at = 0;
-    for (const std::string& value : values) {
-        at = text.find("%s", at);
-        if (at == std::string::npos) break;
-        text.replace(at, 2, value);
-        at += value.size();
-    }
-    return text;
-}
-
 } // namespace
 
 // The background picture of a key button. The space bar has its own pair, chosen by the
@@ -129,8 +116,9 @@ void CDialogKeySetting::ShowKeyLook(ui::CControlUI* button, const KeyboardKey& k
     button->SetToolTip(key.name);
     // A listener hears which key it is and, when it was given another job, what it does.
     const std::string printed = legend != legends_.end() ? legend->second : button->GetName();
-    button->SetAccessibleName(changed ? Filled("acc.key.changed", {printed, key.name.empty() ? "?" : key.name})
-                                      : Filled("acc.key", {printed}));
+    const ui::CResourceManager& texts = ui::CResourceManager::Instance();
+    button->SetAccessibleName(changed ? texts.Fill("acc.key.changed", {printed, key.name.empty() ? "?" : key.name})
+                                      : texts.Fill("acc.key", {printed}));
     // Only a key whose look changes is repainted: a profile switch redraws the keys the
     // two profiles set differently, not the whole keyboard.
     KeyLook look{KeyPicture(key), changed ? kChangedKeyText : key.code == 0 ? kOffKeyText : kKeyText};

@@ -45,10 +45,7 @@ std::string ColourFieldUI::AccessibleValue() const {
     // Hue grows to the right (degrees), saturation upwards (percent).
     const long hue = std::lround(marker_.x * 360.0f);
     const long saturation = std::lround((1.0f - marker_.y) * 100.0f);
-    std::string text = ui::CResourceManager::Instance().Resolve("acc.hue_saturation");
-    for (const long v : {hue, saturation})
-        if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, std::to_string(v));
-    return text;
+    return ui::CResourceManager::Instance().Fill("acc.hue_saturation", {std::to_string(hue), std::to_string(saturation)});
 }
 
 void ColourFieldUI::PlaceMarker() {

@@ -53,11 +53,7 @@ constexpr std::string_view kEffectName = "current_uart_led_mode_Tern";
 std::string Numbered(std::string_view base, int n) { return std::string(base) + std::to_string(n); }
 
 // The text of id with its "%s" replaced by n ("Mode 3").
-std::string NumberedText(std::string_view id, int n) {
-    std::string text = ui::CResourceManager::Instance().Resolve(id);
-    if (const auto at = text.find("%s"); at != std::string::npos) text.replace(at, 2, std::to_string(n));
-    return text;
-}
+std::string NumberedText(std::string_view id, int n) { return ui::CResourceManager::Instance().Fill(id, {std::to_string(n)}); }
 
 bool IsWithin(const ui::CControlUI* control, const ui::CControlUI* ancestor) {
     for (const ui::CControlUI* c = control; c; c = c->GetParent())

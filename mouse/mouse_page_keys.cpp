@@ -74,8 +74,7 @@ void MousePage::ShowKeyText(int n, const std::string& text) {
     if (!key) return;
     key->SetText(text);
     // A listener hears which button of the mouse it is as well as what it does.
-    std::string name = ui::CResourceManager::Instance().Resolve("acc.mouse_button");
-    if (const auto at = name.find("%s"); at != std::string::npos) name.replace(at, 2, std::to_string(n));
+    std::string name = ui::CResourceManager::Instance().Fill("acc.mouse_button", {std::to_string(n)});
     if (!text.empty()) name += ": " + text;
     key->SetAccessibleName(name);
 }

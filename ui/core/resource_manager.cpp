@@ -50,6 +50,18 @@ bool CResourceManager::HasText(const std::string& id) const {
     return texts_.count(id) != 0;
 }
 
+std::string CResourceManager::Fill(std::string_view id, std::initializer_list<std::string> values) const {
+    std::string text = Resolve(id);
+    std::size_t from = 0;
+    for (const std::string& value : values) {
+        const std::size_t at = text.find("%s", from);
+        if (at == std::string::npos) break;
+        text.replace(at, 2, value);
+        from = at + value.size();
+    }
+    return text;
+}
+
 std::string CResourceManager::Resolve(std::string_view id) const {
     {
         std::lock_guard lock(mutex_);

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <mutex>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -31,6 +32,8 @@ public:
 
     // The text of id; otherwise what the fallback answers; otherwise id itself.
     std::string Resolve(std::string_view id) const;
+    // The text of id with its "%s" replaced by the values in order.
+    std::string Fill(std::string_view id, std::initializer_list<std::string> values) const;
     // Replaces every "%{N}" in text by the text of id "*NNN" (three digits, zero padded).
     std::string ExpandReferences(std::string_view text) const;
 
