@@ -69,10 +69,11 @@ TEST_F(AccessibleTest, ControlsTellTheirRoleNameValueAndState) {
         {"speed", AccessibleRole::Slider, "Effect speed", "4"},
         {"edit", AccessibleRole::Text, "Macro name", "Reload"},
         {"combo", AccessibleRole::ComboBox, "Lighting effect", "Breathing"},
-        {"c0", AccessibleRole::ListItem, "Static", ""},
+        {"c0", AccessibleRole::ListItem, "Static, No library", ""}, // its note is heard too
         // Named by the text before it in its row.
         {"pointer", AccessibleRole::Slider, "Pointer speed", "6"},
     };
+    w->Find<ui::CListLabelElementUI>("c0")->SetNote("No library");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);
         ui::CControlUI* control = w->Find(c.control);

@@ -112,7 +112,12 @@ std::string LabelBefore(const CControlUI& c) {
 
 std::string NameOf(const CControlUI& c) {
     if (!c.GetAccessibleName().empty()) return Spoken(Resolved(c.GetAccessibleName()));
-    if (std::string text = OwnText(c); !text.empty()) return text;
+    if (std::string text = OwnText(c); !text.empty()) {
+        // A row's note ("No library") is heard with its text, as it is seen beside it.
+        if (const auto* row = dynamic_cast<const CListLabelElementUI*>(&c); row && !row->GetNote().empty())
+            text += ", " + Spoken(row->GetNote());
+        return text;
+    }
     if (!c.GetToolTip().empty()) return Spoken(Resolved(c.GetToolTip()));
     // Only what a user works with is named by its neighbour; a text names itself.
     const bool plainText = dynamic_cast<const CLabelUI*>(&c) && !TextIsValue(c) && !dynamic_cast<const CButtonUI*>(&c) &&
